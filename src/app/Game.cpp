@@ -1,0 +1,76 @@
+#include "Game.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/ScriptedInput.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/AssetDatabase.hpp"
+#include "engine/data/DataLayer.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/RenderTypes.hpp"
+#include "engine/ui/UITypes.hpp"
+#include "game/core/CoreController.hpp"
+#include "game/core/GameTypes.hpp"
+#include "game/runner/Player.hpp"
+#include "toolkit/audio/AudioServiceTypes.hpp"
+#include "toolkit/fx/FxTypes.hpp"
+
+namespace App {
+
+namespace {
+
+const char* StateName(const CoreController& core) {
+    const GameStateType* state = core.GameStateMachine.CurrentState();
+    if (state == &core.GS_WARMUP) return "warmup";
+    if (state == &core.GS_STARTED) return "started";
+    if (state == &core.GS_WON) return "won";
+    if (state == &core.GS_GAME_OVER) return "gameover";
+    return "none";
+}
+}  // namespace
+
+void RegisterAllTypes() {
+    Engine::RegisterDataTypes();
+    Engine::RegisterPhysicsTypes();
+    Engine::RegisterRenderTypes();
+    Engine::RegisterAnimTypes();
+    Engine::RegisterAudioTypes();
+    Engine::RegisterUITypes();
+    QEL::Toolkit::RegisterAudioServiceTypes();
+    QEL::Toolkit::RegisterFxTypes();
+    RegisterGameTypes();
+}
+
+bool StartGame(Engine::World& world, const Options& options, std::string& error) {
+    Engine::PhysicsWorld::Install(world);
+    Engine::AudioSystem::Install(world, options.headless ? Engine::AudioBackendKind::Null
+                                                         : Engine::AudioBackendKind::Auto);
+    if (options.inputFile) {
+        std::vector<Engine::ScriptedEvent> events;
+        if (!Engine::ScriptedInput::Load(*options.inputFile, events, error)) return false;
+        world.AddSystem(std::make_unique<Engine::ScriptedInput>(std::move(events)));
+    }
+    std::vector<Engine::SceneObject*> roots = Engine::AssetDatabase::Shared().LoadScene(options.scene, world);
+    if (roots.empty()) {
+        error = fmt::format("the scene '{}' could not be loaded", options.scene);
+        return false;
+    }
+    return true;
+}
+
+std::string GameSummary(const Engine::World& world) {
+    const Engine::Clock& clock = world.GetClock();
+    std::string line = fmt::format("frames={} time={:.3f}", clock.FrameCount(), clock.Time());
+    const CoreController* core = world.FindObjectOfType<CoreController>(true);
+    if (core == nullptr) return line + " state=none";
+    line += fmt::format(" state={} level={} seed={}", StateName(*core), core->CurrentLevelIdx() + 1, core->currentSeed);
+    if (const Player* player = core->CurrentPlayer()) {
+        glm::vec3 p = player->GetTransform().GetPosition();
+        line += fmt::format(" runnerX={:.3f} runnerZ={:.3f}", p.x, p.z);
+    }
+    return line;
+}
+
+}  // namespace App

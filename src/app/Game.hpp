@@ -1,0 +1,24 @@
+// The game itself: registers every type the content names, installs the physics, audio and UI
+// systems, loads the game scene, feeds scripted input, and sums up a run for tools and tests.
+#pragma once
+
+#include <string>
+
+#include "Options.hpp"
+
+namespace Engine {
+class World;
+}
+
+namespace App {
+
+// Every engine, toolkit and game type the data may name.
+void RegisterAllTypes();
+
+// Loads the game scene into the world with its systems; false (and an error) on a problem.
+bool StartGame(Engine::World& world, const Options& options, std::string& error);
+
+// One line about the run: frames, time, state, level, seed, runner placement.
+std::string GameSummary(const Engine::World& world);
+
+}  // namespace App

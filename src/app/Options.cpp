@@ -1,0 +1,105 @@
+#include "Options.hpp"
+
+#include <charconv>
+
+namespace App {
+
+const char* UsageLine() {
+    return "usage: wreckway [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--assets DIR] "
+           "[--check-assets] [--size WxH] [--screenshot FILE] [--overlay] [--input FILE] [--scene NAME] [--help]";
+}
+
+namespace {
+bool ParseInt(const std::string& text, int& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+bool ParseFloat(const std::string& text, float& value) {
+    try {
+        size_t used = 0;
+        value = std::stof(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            options.help = true;
+        } else if (a == "--frames") {
+            int n = 0;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0) {
+                error = "--frames needs a count of frames, not '" + v + "'";
+                return false;
+            }
+            options.frames = n;
+        } else if (a == "--fixed-dt") {
+            float s = 0;
+            if (!value(v)) return false;
+            if (!ParseFloat(v, s) || !(s > 0.0f)) {
+                error = "--fixed-dt needs a positive number of seconds, not '" + v + "'";
+                return false;
+            }
+            options.fixedDt = s;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            options.dataDir = std::filesystem::path(v);
+        } else if (a == "--assets") {
+            if (!value(v)) return false;
+            options.assetsDir = std::filesystem::path(v);
+        } else if (a == "--check-assets") {
+            options.checkAssets = true;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w <= 0 ||
+                h <= 0 || w > 16384 || h > 16384) {
+                error = "--size needs a size like 540x960, not '" + v + "'";
+                return false;
+            }
+            options.size = std::make_pair(w, h);
+        } else if (a == "--input") {
+            if (!value(v)) return false;
+            options.inputFile = std::filesystem::path(v);
+        } else if (a == "--scene") {
+            if (!value(v)) return false;
+            options.scene = v;
+        } else if (a == "--overlay") {
+            options.overlay = true;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            options.screenshot = std::filesystem::path(v);
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    if (options.screenshot && !options.frames) {
+        error = "--screenshot needs --frames N (the frame to write)";
+        return false;
+    }
+    if (options.screenshot && options.headless) {
+        error = "--screenshot needs a window: leave out --headless (SDL_VIDEODRIVER=offscreen needs no display)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace App

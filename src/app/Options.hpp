@@ -1,0 +1,31 @@
+// Command-line options of the wreckway executable.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace App {
+
+struct Options {
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<float> fixedDt;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assetsDir;  // --assets: the asset folder (default: the shipped one)
+    bool checkAssets = false;                        // --check-assets: load every asset, report, exit
+    std::optional<std::pair<int, int>> size;         // --size WxH: the window in pixels (default 540x960)
+    std::optional<std::filesystem::path> screenshot;  // --screenshot FILE: the last frame as PNG (with --frames)
+    bool overlay = false;                             // --overlay: show the development overlay from the start
+    std::optional<std::filesystem::path> inputFile;   // --input FILE: scripted presses, drags and keys
+    std::string scene = "scenes/game";                // --scene NAME: the scene to play
+    bool help = false;
+};
+
+// Parses the arguments (without the program name); on a bad option fills error and returns false.
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+const char* UsageLine();
+
+}  // namespace App

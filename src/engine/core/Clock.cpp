@@ -1,0 +1,37 @@
+#include "engine/core/Clock.hpp"
+
+#include <algorithm>
+
+namespace Engine {
+
+int Clock::BeginFrame(float realDeltaTime) {
+    float real = std::max(0.0f, realDeltaTime);
+    unscaledDeltaTime_ = real;
+    unscaledTime_ += real;
+    deltaTime_ = std::min(real, maximumDeltaTime_) * timeScale_;
+    time_ += deltaTime_;
+    accumulator_ += deltaTime_;
+    int steps = 0;
+    // A small tolerance so that frames of exactly the step length run exactly one step each.
+    const double step = fixedDeltaTime_;
+    const double tolerance = step * 1e-4;
+    double acc = accumulator_;
+    while (acc + tolerance >= step) {
+        acc -= step;
+        ++steps;
+    }
+    return steps;
+}
+
+void Clock::BeginFixedStep() {
+    inFixedStep_ = true;
+    fixedTime_ += fixedDeltaTime_;
+}
+
+void Clock::EndFixedStep() {
+    inFixedStep_ = false;
+    accumulator_ -= fixedDeltaTime_;
+    if (accumulator_ < 0.0) accumulator_ = 0.0;
+}
+
+}  // namespace Engine

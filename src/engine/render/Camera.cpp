@@ -1,0 +1,125 @@
+#include "engine/render/Camera.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Screen.hpp"
+
+namespace Engine {
+
+Camera* Camera::Main() {
+    World* world = World::Current();
+    return world ? Main(*world) : nullptr;
+}
+
+Camera* Camera::Main(const World& world) {
+    Camera* first = nullptr;
+    for (Camera* c : world.FindObjectsOfType<Camera>()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (c->isMain) return c;
+        if (first == nullptr) first = c;
+    }
+    return first;
+}
+
+std::vector<Camera*> Camera::AllCameras(const World& world) {
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.FindObjectsOfType<Camera>()) {
+        if (c->IsActiveAndEnabled()) cameras.push_back(c);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        bool ta = static_cast<bool>(a->targetTexture);
+        bool tb = static_cast<bool>(b->targetTexture);
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
+    return cameras;
+}
+
+glm::ivec2 Camera::TargetSize() const {
+    if (targetTexture) return {targetTexture->Width(), targetTexture->Height()};
+    return {Screen::Width(), Screen::Height()};
+}
+
+glm::ivec4 Camera::PixelRect() const {
+    glm::vec2 size = TargetSize();
+    glm::vec4 r = glm::clamp(rect, glm::vec4(0.0f), glm::vec4(1.0f));
+    int x = static_cast<int>(std::lround(r.x * size.x));
+    int y = static_cast<int>(std::lround(r.y * size.y));
+    int w = static_cast<int>(std::lround(std::min(r.z, 1.0f - r.x) * size.x));
+    int h = static_cast<int>(std::lround(std::min(r.w, 1.0f - r.y) * size.y));
+    return {x, y, std::max(1, w), std::max(1, h)};
+}
+
+float Camera::GetAspect() const {
+    if (aspect_) return *aspect_;
+    glm::ivec4 r = PixelRect();
+    return static_cast<float>(r.z) / static_cast<float>(r.w);
+}
+
+glm::mat4 Camera::CameraToWorldMatrix() const {
+    const Transform& t = GetTransform();
+    return glm::translate(glm::mat4(1.0f), t.GetPosition()) * glm::mat4_cast(t.GetRotation());
+}
+
+glm::mat4 Camera::WorldToCameraMatrix() const {
+    const Transform& t = GetTransform();
+    return glm::mat4_cast(glm::inverse(t.GetRotation())) * glm::translate(glm::mat4(1.0f), -t.GetPosition());
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    float nearPlane = std::max(nearClipPlane, 1e-4f);
+    float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
+    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)), GetAspect(), nearPlane, farPlane);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    glm::vec4 view = WorldToCameraMatrix() * glm::vec4(world, 1.0f);
+    glm::vec4 clip = ProjectionMatrix() * view;
+    float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+    return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, view.z};
+}
+
+glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
+    glm::ivec4 r = PixelRect();
+    return {static_cast<float>(r.x) + viewport.x * static_cast<float>(r.z),
+            static_cast<float>(r.y) + viewport.y * static_cast<float>(r.w), viewport.z};
+}
+
+glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
+    glm::ivec4 r = PixelRect();
+    return {(screen.x - static_cast<float>(r.x)) / static_cast<float>(r.z),
+            (screen.y - static_cast<float>(r.y)) / static_cast<float>(r.w), screen.z};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    glm::vec3 view((viewport.x * 2.0f - 1.0f) * tanHalf * GetAspect() * viewport.z,
+                   (viewport.y * 2.0f - 1.0f) * tanHalf * viewport.z, viewport.z);
+    return glm::vec3(CameraToWorldMatrix() * glm::vec4(view, 1.0f));
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
+    glm::vec3 nearPoint = ViewportToWorldPoint({viewport, nearClipPlane});
+    glm::vec3 farPoint = ViewportToWorldPoint({viewport, nearClipPlane + 1.0f});
+    return Ray(nearPoint, farPoint - nearPoint);
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
+    glm::vec3 v = ScreenToViewportPoint({screen, 0.0f});
+    return ViewportPointToRay({v.x, v.y});
+}
+
+}  // namespace Engine

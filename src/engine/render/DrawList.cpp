@@ -1,0 +1,213 @@
+#include "engine/render/DrawList.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace Engine {
+
+ViewSetup ViewSetup::FromCamera(const Camera& camera, const RenderSettings* settings) {
+    ViewSetup v;
+    v.view = camera.WorldToCameraMatrix();
+    v.projection = camera.ProjectionMatrix();
+    v.position = camera.GetTransform().GetPosition();
+    v.rotation = camera.GetTransform().GetRotation();
+    v.fieldOfView = camera.fieldOfView;
+    v.aspect = camera.GetAspect();
+    v.viewport = camera.PixelRect();
+    v.targetSize = camera.TargetSize();
+    v.target = camera.targetTexture.Get();
+    v.clearFlags = camera.clearFlags;
+    v.background = camera.backgroundColor;
+    if (settings != nullptr && settings->skybox) v.sky = settings->skybox.Get();
+    return v;
+}
+
+LightingSetup LightingSetup::FromWorld(const World& world, const RenderSettings& settings) {
+    LightingSetup l;
+    const Light* sun = settings.sun.Get();
+    if (sun == nullptr || !sun->IsActiveAndEnabled()) {
+        sun = nullptr;
+        for (const Light* light : world.FindObjectsOfType<Light>()) {
+            if (light->IsActiveAndEnabled() && light->type == LightType::Directional) {
+                sun = light;
+                break;
+            }
+        }
+    }
+    if (sun != nullptr) {
+        l.lightDirection = glm::normalize(sun->GetTransform().Forward());
+        l.lightColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity,
+                             sun->color.b * sun->intensity, 1.0f);
+    }
+    l.ambient = settings.ambientLight;
+    l.fog = settings.fog;
+    l.fogColor = settings.fogColor;
+    l.fogStart = settings.fogStartDistance;
+    l.fogEnd = settings.fogEndDistance;
+    return l;
+}
+
+void FrameDrawList::Clear() {
+    opaque.clear();
+    transparent.clear();
+    particleVertices.clear();
+    culled = 0;
+    particles = 0;
+}
+
+namespace {
+
+// The six planes of the view volume (inside where dot(plane.xyz, p) + plane.w >= 0).
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    std::array<glm::vec4, 6> planes{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    return planes;
+}
+
+bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+    for (const glm::vec4& p : planes) {
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+}
+
+struct Walker {
+    const ViewSetup& view;
+    FrameDrawList& list;
+    std::array<glm::vec4, 6> planes;
+    glm::vec3 forward;
+    glm::vec3 right;
+    glm::vec3 up;
+
+    float Depth(const glm::vec3& p) const { return glm::dot(p - view.position, forward); }
+
+    void AddRenderer(const Renderer& renderer) {
+        const Mesh* mesh = renderer.GetDrawMesh();
+        if (mesh == nullptr || mesh->Indices().empty() || renderer.MaterialCount() == 0) return;
+        const glm::mat4 model = renderer.GetDrawMatrix();
+        const Bounds& b = mesh->GetBounds();
+        glm::vec3 centre = glm::vec3(model * glm::vec4(b.center, 1.0f));
+        float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                glm::length(glm::vec3(model[2]))});
+        if (!SphereVisible(planes, centre, glm::length(b.extents) * scale)) {
+            ++list.culled;
+            return;
+        }
+        float depth = Depth(centre);
+        const size_t subMeshes = mesh->SubMeshCount();
+        for (size_t slot = 0; slot < renderer.MaterialCount(); ++slot) {
+            const Material* material = renderer.GetSharedMaterialAt(slot);
+            if (material == nullptr) material = Material::Default();
+            // Slots beyond the sub-meshes draw the last sub-mesh again.
+            const SubMesh& sub = mesh->GetSubMesh(std::min(slot, subMeshes - 1));
+            if (sub.indexCount == 0) continue;
+            DrawItem item;
+            item.mesh = mesh;
+            item.material = material;
+            item.model = model;
+            item.first = sub.indexStart;
+            item.count = sub.indexCount;
+            item.depth = depth;
+            item.queue = material->GetRenderQueue();
+            item.sortingOrder = renderer.sortingOrder;
+            (item.queue >= RenderQueue::FirstTransparent ? list.transparent : list.opaque).push_back(item);
+        }
+    }
+
+    void AddParticles(const ParticleSystem& system) {
+        if (system.ParticleCount() == 0) return;
+        const Material* material = system.material ? system.material.Get() : Material::DefaultParticle();
+        // Alpha-blended particles draw far to near within their system.
+        std::vector<std::pair<float, const Particle*>> order;
+        order.reserve(system.Particles().size());
+        for (const Particle& p : system.Particles()) order.push_back({Depth(system.WorldPosition(p)), &p});
+        if (material->GetBlendMode() == BlendMode::AlphaBlend) {
+            std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        }
+        DrawItem item;
+        item.material = material;
+        item.first = static_cast<uint32_t>(list.particleVertices.size() / 4);
+        for (const auto& [depth, p] : order) {
+            if (depth < 0.0f) continue;
+            glm::vec3 centre = system.WorldPosition(*p);
+            float half = p->size * 0.5f;
+            Color c = p->color;
+            if (system.main.fadeOut && p->startLifetime > 0.0f) c.a *= std::clamp(p->remainingLifetime / p->startLifetime, 0.0f, 1.0f);
+            uint32_t packed = PackColor(c);
+            const glm::vec3 corners[4] = {centre + (-right - up) * half, centre + (right - up) * half,
+                                          centre + (right + up) * half, centre + (-right + up) * half};
+            const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int i = 0; i < 4; ++i) {
+                Vertex v;
+                v.position = corners[i];
+                v.normal = -forward;
+                v.uv = uvs[i];
+                v.color = packed;
+                list.particleVertices.push_back(v);
+            }
+            ++item.count;
+        }
+        if (item.count == 0) return;
+        list.particles += static_cast<int>(item.count);
+        item.depth = Depth(system.GetTransform().GetPosition());
+        item.queue = material->GetRenderQueue();
+        (item.queue >= RenderQueue::FirstTransparent ? list.transparent : list.opaque).push_back(item);
+    }
+
+    // Objects outside a world are walked the same way: own flags down from the root.
+    void Walk(const SceneObject& object) {
+        if (!object.IsActiveSelf() || object.IsBeingDestroyed()) return;
+        for (const auto& component : object.Components()) {
+            if (!component->IsEnabled() || component->IsBeingDestroyed()) continue;
+            if (auto* renderer = dynamic_cast<const Renderer*>(component.get())) {
+                AddRenderer(*renderer);
+            } else if (auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
+                AddParticles(*particles);
+            }
+        }
+        for (const auto& child : object.Children()) Walk(*child);
+    }
+};
+
+}  // namespace
+
+void FrameDrawList::Collect(const std::vector<SceneObject*>& roots, const ViewSetup& view) {
+    Walker walker{view, *this, FrustumPlanes(view.projection * view.view), view.rotation * glm::vec3(0, 0, 1),
+                  view.rotation * glm::vec3(1, 0, 0), view.rotation * glm::vec3(0, 1, 0)};
+    for (SceneObject* root : roots) {
+        if (root != nullptr) walker.Walk(*root);
+    }
+    Sort();
+}
+
+void FrameDrawList::Sort() {
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        // Instance ids rather than addresses: the same order on every run.
+        if (a.material != b.material) return a.material->GetInstanceID() < b.material->GetInstanceID();
+        uint64_t ma = a.mesh ? a.mesh->GetInstanceID() : 0;
+        uint64_t mb = b.mesh ? b.mesh->GetInstanceID() : 0;
+        return ma < mb;
+    });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.depth > b.depth;
+    });
+}
+
+}  // namespace Engine

@@ -1,0 +1,75 @@
+// What one view draws, gathered without any graphics API: the view and lighting set-up, the
+// visible mesh draws split into opaque and transparent (sorted), and particle quads built facing
+// the view. The rendering backend only has to execute it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+
+namespace Engine {
+
+class SceneObject;
+class RenderSettings;
+
+struct ViewSetup {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = 60.0f;
+    float aspect = 1.0f;
+    glm::ivec4 viewport{0, 0, 1, 1};
+    glm::ivec2 targetSize{1, 1};
+    const RenderTexture* target = nullptr;  // nullptr: the screen
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color background = Color::Black();
+    const Material* sky = nullptr;
+
+    static ViewSetup FromCamera(const Camera& camera, const RenderSettings* settings);
+};
+
+struct LightingSetup {
+    glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};  // the way the light travels
+    Color lightColor = Color::Black();            // colour times intensity
+    Color ambient = Color::Black();
+    bool fog = false;
+    Color fogColor = Color::White();
+    float fogStart = 0.0f;
+    float fogEnd = 1.0f;
+
+    static LightingSetup FromWorld(const World& world, const RenderSettings& settings);
+};
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;  // nullptr: quads of the list's particle vertices
+    const Material* material = nullptr;
+    glm::mat4 model{1.0f};
+    uint32_t first = 0;  // first index (mesh) or first quad (particles)
+    uint32_t count = 0;  // index count (mesh) or quad count (particles)
+    float depth = 0.0f;  // distance along the view axis
+    int queue = 0;
+    int sortingOrder = 0;
+};
+
+struct FrameDrawList {
+    std::vector<DrawItem> opaque;       // by queue, then material and mesh
+    std::vector<DrawItem> transparent;  // by queue, sorting order, then far to near
+    std::vector<Vertex> particleVertices;  // four a quad
+    int culled = 0;
+    int particles = 0;
+
+    void Clear();
+    // Gathers the enabled renderers and particle systems under the roots (active objects only)
+    // that the view can see.
+    void Collect(const std::vector<SceneObject*>& roots, const ViewSetup& view);
+    void Sort();
+};
+
+}  // namespace Engine

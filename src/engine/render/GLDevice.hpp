@@ -1,0 +1,74 @@
+// The OpenGL backend behind RenderSystem: programs for the shaders, GPU copies of meshes and
+// textures, and the execution of a view's draw list, debug lines and overlay triangles. Its header
+// stays free of OpenGL so users of the renderer never see it (ImGuiLayer is the other GL user).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/DrawList.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/RenderSystem.hpp"
+
+namespace Engine {
+
+class GLDevice {
+public:
+    // Needs a current OpenGL 3.0+ or OpenGL ES 3.0+ context.
+    static std::unique_ptr<GLDevice> Create(std::string& error);
+    ~GLDevice();
+    GLDevice(const GLDevice&) = delete;
+    GLDevice& operator=(const GLDevice&) = delete;
+
+    const std::string& Description() const { return description_; }
+
+    void DrawView(const ViewSetup& view, const LightingSetup& lighting, const FrameDrawList& list, RenderStats& stats);
+    void DrawLines(const ViewSetup& view, const std::vector<RenderLine>& lines, RenderStats& stats);
+    // World batches need a view; without one they are skipped.
+    void DrawOverlay(const ViewSetup* view, glm::ivec2 screen, const std::vector<OverlayBatch>& batches,
+                     RenderStats& stats);
+    void Finish();
+    // Top row first; alpha forced opaque for the screen.
+    Image ReadPixels(const RenderTexture* target, glm::ivec2 size);
+
+    // The GL name of a texture's GPU copy (uploading it first), for the debug GUI.
+    uint32_t TextureName(const Texture& texture);
+
+private:
+    struct Program;
+    GLDevice() = default;
+    Program* SurfaceProgram(uint32_t flags);
+    Program* BuildProgram(const char* vertex, const char* fragment, const std::string& defines, const char* label);
+    void BindTarget(const ViewSetup& view);
+    void DrawSky(const ViewSetup& view, const Material& sky, RenderStats& stats);
+    void DrawItems(const std::vector<DrawItem>& items, bool transparent, const ViewSetup& view,
+                   const LightingSetup& lighting, RenderStats& stats);
+    void BindMesh(const Mesh& mesh);
+    uint32_t BindTexture(const Texture* texture, int unit);
+    uint32_t RenderTargetFramebuffer(const RenderTexture& texture);
+    void UploadParticles(const std::vector<Vertex>& vertices);
+
+    std::string description_;
+    std::map<uint32_t, std::unique_ptr<Program>> programs_;
+    std::unique_ptr<Program> skyProgram_;
+    std::unique_ptr<Program> lineProgram_;
+    std::unique_ptr<Program> overlayProgram_;
+    uint32_t overlayVao_ = 0;
+    uint32_t overlayVbo_ = 0;
+    uint32_t overlayIbo_ = 0;
+    uint32_t emptyVao_ = 0;
+    uint32_t particleVao_ = 0;
+    uint32_t particleVbo_ = 0;
+    uint32_t particleIbo_ = 0;
+    uint32_t particleQuadCapacity_ = 0;
+    uint32_t lineVao_ = 0;
+    uint32_t lineVbo_ = 0;
+    uint64_t viewStamp_ = 0;
+};
+
+}  // namespace Engine

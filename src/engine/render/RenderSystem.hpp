@@ -1,0 +1,142 @@
+// The renderer, a world system: its Render hook draws every enabled camera (render textures first,
+// then by depth) with the camera object's pre-render and post-render calls around each, then the
+// frame's debug lines; EndFrame takes a requested screenshot and presents the frame. Opaque
+// materials draw first, then alpha-blended and additive ones back to front, all under the world's
+// render settings (one directional light, ambient, linear fog, the sky). Without a device (the
+// headless backend) the same walk runs, hooks included, and nothing is drawn.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/RenderTexture.hpp"
+
+namespace Engine {
+
+class Camera;
+class GLDevice;
+struct ViewSetup;
+struct FrameDrawList;
+
+struct RenderLine {
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    Color color = Color::White();
+};
+
+// Triangles drawn over the scene (the UI's canvases): screen batches in pixels from the bottom left,
+// world batches in their plane placed by localToWorld and seen by the main camera, depth tested.
+enum class OverlayShading { Textured, DistanceField };
+
+struct OverlayVertex {
+    glm::vec3 position{0.0f};
+    glm::vec2 uv{0.0f};  // v = 0 on the texture's bottom row
+    Color color = Color::White();
+};
+
+struct OverlayCommand {
+    const Texture* texture = nullptr;  // nullptr draws white
+    // Textured: colour times texel. DistanceField (text): the texel's alpha is a signed distance,
+    // 0.5 on the edge; the colour's alpha is scaled by the smoothed coverage.
+    OverlayShading shading = OverlayShading::Textured;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+struct OverlayBatch {
+    bool worldSpace = false;
+    glm::mat4 localToWorld{1.0f};
+    std::vector<OverlayVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<OverlayCommand> commands;
+};
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    int particles = 0;
+    int culled = 0;           // renderers outside every view
+    double milliseconds = 0;  // CPU time of the last Render hook
+};
+
+struct ThumbnailOptions {
+    glm::vec3 viewDirection{-0.55f, -0.45f, 1.0f};  // the way the camera looks at the object
+    float fieldOfView = 30.0f;
+    float padding = 1.08f;  // margin around the object's bounding sphere
+    Color background = Color::Clear();
+};
+
+class RenderSystem final : public WorldSystem {
+public:
+    // Draws with OpenGL in the current context (made by the platform); nullptr and a message
+    // when there is none or it is too old.
+    static std::unique_ptr<RenderSystem> CreateOpenGL(std::string& error);
+    // The headless backend.
+    static std::unique_ptr<RenderSystem> CreateNull();
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    bool HasDevice() const { return device_ != nullptr; }
+    // "OpenGL 4.5 (Core Profile) Mesa ... on llvmpipe ...", or "none".
+    std::string DeviceDescription() const;
+
+    void Render(World& world) override;
+    void EndFrame(World& world) override;
+
+    // Lines drawn over the scene by the next Render (with the main camera), then dropped.
+    void DrawLine(const glm::vec3& from, const glm::vec3& to, const Color& color = Color::White());
+    void DrawLines(const std::vector<RenderLine>& lines);
+    size_t PendingLineCount() const { return lines_.size(); }
+
+    // Draws the batches now, over whatever the frame holds so far, in order (call it from a system
+    // added after the renderer, such as the UI's). Nothing without a device.
+    void DrawOverlay(World& world, const std::vector<OverlayBatch>& batches);
+
+    const RenderStats& Stats() const { return stats_; }
+
+    // The screen's pixels as last drawn (valid until the frame is presented); empty without a device.
+    Image ReadScreenPixels() const;
+    Image ReadPixels(const RenderTexture& texture) const;
+    // Written as PNG at the end of the current frame, before it is presented.
+    void RequestScreenshot(std::filesystem::path file);
+    // Screenshots written, and the problem of the last one that failed (empty when none).
+    int ScreenshotsWritten() const { return screenshotsWritten_; }
+    const std::string& ScreenshotError() const { return screenshotError_; }
+    // Waits until the GPU has finished everything drawn so far (benchmarks).
+    void Finish();
+    // Shows a finished frame (the platform's buffer swap); called at the end of every frame.
+    void SetPresenter(std::function<void()> present) { present_ = std::move(present); }
+
+    // Draws one camera now, with its hooks.
+    void RenderCamera(World& world, Camera& camera);
+    // Draws a tree of objects outside the world (a template) into a texture, framed around its
+    // bounds from the given direction, lit by a light from behind the viewer. False without a
+    // device or without anything to draw.
+    bool RenderThumbnail(SceneObject& root, RenderTexture& target, const ThumbnailOptions& options = {});
+
+private:
+    RenderSystem() = default;
+    void DrawCamera(World& world, Camera& camera);
+    void DrawLinesWith(const ViewSetup& view);
+
+    std::unique_ptr<GLDevice> device_;
+    std::unique_ptr<FrameDrawList> drawList_;
+    std::vector<RenderLine> lines_;
+    RenderStats stats_;
+    std::vector<std::filesystem::path> screenshots_;
+    int screenshotsWritten_ = 0;
+    std::string screenshotError_;
+    std::function<void()> present_;
+};
+
+}  // namespace Engine

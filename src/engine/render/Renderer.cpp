@@ -1,0 +1,68 @@
+#include "engine/render/Renderer.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Transform.hpp"
+
+namespace Engine {
+
+std::vector<Material*> Renderer::GetSharedMaterials() const {
+    std::vector<Material*> out;
+    out.reserve(materials_.size());
+    for (const Ref<Material>& m : materials_) out.push_back(m.Get());
+    return out;
+}
+
+void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
+    std::vector<std::shared_ptr<Material>> copies(materials.size());
+    for (size_t i = 0; i < materials.size(); ++i) {
+        auto it = std::find_if(copies_.begin(), copies_.end(),
+                               [&](const std::shared_ptr<Material>& c) { return c && c.get() == materials[i]; });
+        if (it != copies_.end()) copies[i] = *it;
+    }
+    materials_.assign(materials.begin(), materials.end());
+    copies_ = std::move(copies);
+}
+
+void Renderer::SetSharedMaterial(Material* material) {
+    std::vector<Material*> list = GetSharedMaterials();
+    if (list.empty()) {
+        list.push_back(material);
+    } else {
+        list[0] = material;
+    }
+    SetSharedMaterials(list);
+}
+
+Material* Renderer::OwnCopy(size_t slot) {
+    if (copies_.size() < materials_.size()) copies_.resize(materials_.size());
+    Material* current = materials_[slot].Get();
+    if (copies_[slot] && copies_[slot].get() == current) return current;
+    const Material* source = current ? current : Material::Default();
+    std::shared_ptr<Material> copy = source->Clone();
+    copy->SetName(source->GetName() + " (Instance)");
+    copies_[slot] = copy;
+    materials_[slot] = copy.get();
+    return copy.get();
+}
+
+Material* Renderer::GetMaterial() {
+    if (materials_.empty()) materials_.emplace_back();
+    return OwnCopy(0);
+}
+
+std::vector<Material*> Renderer::GetMaterials() {
+    for (size_t i = 0; i < materials_.size(); ++i) OwnCopy(i);
+    return GetSharedMaterials();
+}
+
+glm::mat4 Renderer::GetDrawMatrix() const { return GetTransform().LocalToWorldMatrix(); }
+
+Bounds Renderer::GetBounds() const {
+    if (GetSceneObject() == nullptr) return {};
+    const Mesh* mesh = GetDrawMesh();
+    if (mesh == nullptr) return Bounds(GetTransform().GetPosition(), glm::vec3(0.0f));
+    return mesh->GetBounds().Transformed(GetDrawMatrix());
+}
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+// The base of everything the renderer draws from a mesh: the material slots (one per sub-mesh),
+// the enabled flag (the component's), sorting and bounds. Slots refer to shared materials;
+// GetMaterial gives the renderer its own copy, kept by the renderer, so a change stays on it.
+// An empty slot (or one whose material is gone) draws with the default material.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Bounds.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/data/Reflection.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+
+namespace Engine {
+
+class Renderer : public Component {
+public:
+    // The slots as they are (shared materials, or this renderer's own copies).
+    std::vector<Material*> GetSharedMaterials() const;
+    // Own copies given back keep living with the renderer; others are referred to.
+    void SetSharedMaterials(const std::vector<Material*>& materials);
+    size_t MaterialCount() const { return materials_.size(); }
+    Material* GetSharedMaterialAt(size_t slot) const { return slot < materials_.size() ? materials_[slot].Get() : nullptr; }
+    // Slot 0, or nullptr when there is none.
+    Material* GetSharedMaterial() const { return GetSharedMaterialAt(0); }
+    // Puts a material in slot 0 (making the slot when there is none).
+    void SetSharedMaterial(Material* material);
+    // This renderer's own copy of slot 0, made from the shared material on the first call (named
+    // "<name> (Instance)") and kept in the slot; later calls give the same copy.
+    Material* GetMaterial();
+    // Own copies of every slot.
+    std::vector<Material*> GetMaterials();
+    void SetMaterial(Material* material) { SetSharedMaterial(material); }
+
+    // The mesh drawn, or nullptr, and where it is drawn (the object's placement unless overridden).
+    virtual const Mesh* GetDrawMesh() const = 0;
+    virtual glm::mat4 GetDrawMatrix() const;
+    // The world-space box around the drawn mesh (empty at the object's position without one).
+    Bounds GetBounds() const;
+
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+
+    static void DeclareFields(FieldDeclarer<Renderer>& f) {
+        f.Field("materials", &Renderer::materials_)
+            .Field("sortingLayerName", &Renderer::sortingLayerName)
+            .Field("sortingOrder", &Renderer::sortingOrder);
+    }
+
+private:
+    Material* OwnCopy(size_t slot);
+
+    std::vector<Ref<Material>> materials_;
+    std::vector<std::shared_ptr<Material>> copies_;  // this renderer's own copies, by slot
+};
+ENGINE_REGISTER_COMPONENT(Renderer, Component);
+
+}  // namespace Engine

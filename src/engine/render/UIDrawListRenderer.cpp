@@ -1,0 +1,257 @@
+#include "engine/render/UIDrawListRenderer.hpp"
+
+#include <cstddef>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.hpp"
+#include "engine/render/Camera.hpp"
+
+namespace Engine {
+
+namespace {
+
+// GLSL ES 3.00, which desktop core contexts compile too.
+const char* kVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uToClip;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uToClip * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uDistanceField;
+out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    if (uDistanceField == 1) {
+        // The glyph's edge is at 0.5; smooth it over about one pixel.
+        float d = texel.a;
+        float w = max(fwidth(d), 1e-4);
+        fragColor = vec4(vColor.rgb, vColor.a * clamp((d - 0.5) / w + 0.5, 0.0, 1.0));
+    } else {
+        fragColor = vColor * texel;
+    }
+}
+)";
+
+GLuint Compile(GLenum stage, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        error = std::string("UI shader: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+struct UIDrawListRenderer::GL {
+    struct TextureCopy {
+        GLuint name = 0;
+        uint64_t version = 0;
+        Ref<Texture> texture;  // reads as empty once the texture is gone
+    };
+    GLuint program = 0;
+    GLint toClip = -1;
+    GLint sampler = -1;
+    GLint distanceField = -1;
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    std::unordered_map<const Texture*, TextureCopy> textures;
+
+    ~GL() {
+        for (auto& [key, copy] : textures) glDeleteTextures(1, &copy.name);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteProgram(program);
+    }
+
+    GLuint Bind(const Texture& texture) {
+        auto it = textures.find(&texture);
+        if (it != textures.end() && it->second.texture.Get() != &texture) {
+            glDeleteTextures(1, &it->second.name);  // a new texture at a freed address
+            textures.erase(it);
+            it = textures.end();
+        }
+        if (it == textures.end()) {
+            TextureCopy copy;
+            glGenTextures(1, &copy.name);
+            copy.texture = const_cast<Texture*>(&texture);
+            it = textures.emplace(&texture, copy).first;
+        }
+        glBindTexture(GL_TEXTURE_2D, it->second.name);
+        if (it->second.version != texture.Version()) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            // Rows bottom first, as texture coordinates run.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, texture.Pixels().data());
+            const GLint filter = texture.filterMode == FilterMode::Bilinear ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            const GLint wrap = texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            it->second.version = texture.Version();
+        }
+        return it->second.name;
+    }
+
+    // Drops the copies of textures that are gone.
+    void Prune() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (!it->second.texture) {
+                glDeleteTextures(1, &it->second.name);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+UIDrawListRenderer::UIDrawListRenderer() : gl_(std::make_unique<GL>()) {}
+
+UIDrawListRenderer::~UIDrawListRenderer() = default;
+
+size_t UIDrawListRenderer::TextureCount() const {
+    return gl_->textures.size();
+}
+
+std::unique_ptr<UIDrawListRenderer> UIDrawListRenderer::Create(std::string& error) {
+    if (epoxy_gl_version() < 30) {
+        error = "no OpenGL 3.0 or OpenGL ES 3.0 context is current";
+        return nullptr;
+    }
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, error);
+    if (vs == 0) return nullptr;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment, error);
+    if (fs == 0) {
+        glDeleteShader(vs);
+        return nullptr;
+    }
+    std::unique_ptr<UIDrawListRenderer> renderer(new UIDrawListRenderer());
+    GL& gl = *renderer->gl_;
+    gl.program = glCreateProgram();
+    glAttachShader(gl.program, vs);
+    glAttachShader(gl.program, fs);
+    glLinkProgram(gl.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(gl.program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        error = "the UI shader does not link";
+        return nullptr;
+    }
+    gl.toClip = glGetUniformLocation(gl.program, "uToClip");
+    gl.sampler = glGetUniformLocation(gl.program, "uTexture");
+    gl.distanceField = glGetUniformLocation(gl.program, "uDistanceField");
+
+    glGenVertexArrays(1, &gl.vao);
+    glGenBuffers(1, &gl.vbo);
+    glGenBuffers(1, &gl.ibo);
+    glBindVertexArray(gl.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo);
+    const auto stride = static_cast<GLsizei>(sizeof(UIVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    glBindVertexArray(0);
+    return renderer;
+}
+
+void UIDrawListRenderer::DrawList(const UIDrawList& list, const glm::mat4& toClip) {
+    if (list.commands.empty()) return;
+    GL& gl = *gl_;
+    glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    glUniformMatrix4fv(gl.toClip, 1, GL_FALSE, glm::value_ptr(toClip));
+    for (const UIDrawCommand& command : list.commands) {
+        if (command.indexCount == 0) continue;
+        glActiveTexture(GL_TEXTURE0);
+        gl.Bind(command.texture ? *command.texture : *Texture::White());
+        glUniform1i(gl.distanceField, command.shading == UIShading::DistanceField ? 1 : 0);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));
+        ++drawCalls_;
+    }
+}
+
+void UIDrawListRenderer::DrawUI(const UIFrame& frame) {
+    GL& gl = *gl_;
+    drawCalls_ = 0;
+    gl.Prune();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame.screenWidth, frame.screenHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(gl.program);
+    glUniform1i(gl.sampler, 0);
+    glBindVertexArray(gl.vao);
+
+    std::optional<glm::mat4> worldToClip = worldToClip_;
+    if (!worldToClip) {
+        if (const Camera* camera = Camera::Main())
+            worldToClip = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
+    }
+    const glm::mat4 screenToClip = glm::ortho(0.0f, static_cast<float>(frame.screenWidth), 0.0f,
+                                              static_cast<float>(frame.screenHeight), -1.0f, 1.0f);
+    for (const UIDrawList& list : frame.lists) {
+        if (list.worldSpace) {
+            if (!worldToClip) continue;
+            glEnable(GL_DEPTH_TEST);
+            DrawList(list, *worldToClip * list.localToWorld);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+            DrawList(list, screenToClip);
+        }
+    }
+
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace Engine

@@ -1,0 +1,91 @@
+#include "engine/ui/TextGraphic.hpp"
+
+#include "engine/ui/Font.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "engine/ui/UIMeshBuilder.hpp"
+
+namespace Engine {
+
+bool TextGraphic::Matches(const Key& k, const Rect& rect) const {
+    const TextLayoutSettings& s = k.settings;
+    return k.rect == rect && k.fontSize == fontSize && k.font == GetFont() && k.sprites == SpriteSource() &&
+           s.alignment == alignment && s.wrap == wrap && s.lineSpacing == lineSpacing &&
+           s.autoSize == autoSize && s.fontSizeMin == fontSizeMin && s.fontSizeMax == fontSizeMax &&
+           k.text == text;
+}
+
+Font* TextGraphic::GetFont() const {
+    return font ? font.Get() : Font::Default();
+}
+
+TextGraphic::Key TextGraphic::MakeKey(const Rect& rect) const {
+    Key key;
+    key.text = text;
+    key.font = GetFont();
+    key.sprites = SpriteSource();
+    key.fontSize = fontSize;
+    key.settings = {alignment, wrap, lineSpacing, autoSize, fontSizeMin, fontSizeMax};
+    key.rect = rect;
+    return key;
+}
+
+std::vector<RichTextRun> TextGraphic::Runs() const {
+    if (rich_) {
+        return ParseRichText(text, fontSize, [this](std::string_view name) { return FindSprite(name); });
+    }
+    RichTextRun run;
+    run.text = text;
+    run.size = fontSize;
+    return {run};
+}
+
+const TextLayout& TextGraphic::GetLayout() {
+    const Rect rect = GetRect();
+    if (cached_ && Matches(key_, rect)) return layout_;
+    key_ = MakeKey(rect);
+    cached_ = true;
+    Font* f = GetFont();
+    layout_ = f ? LayoutText(Runs(), *f, key_.rect, fontSize, key_.settings) : TextLayout{};
+    return layout_;
+}
+
+glm::vec2 TextGraphic::GetPreferredSize() {
+    Font* f = GetFont();
+    if (f == nullptr) return {0.0f, 0.0f};
+    TextLayoutSettings settings{TextAnchor::UpperLeft, false, lineSpacing, false, fontSizeMin, fontSizeMax};
+    return LayoutText(Runs(), *f, Rect(), fontSize, settings).size;
+}
+
+void TextGraphic::PopulateMesh(UIMeshBuilder& builder) {
+    Font* f = GetFont();
+    if (f == nullptr) return;
+    const TextLayout& layout = GetLayout();
+    const Color base = GetDrawColor();
+    const auto& atlas = f->Atlas();
+    const float w = static_cast<float>(atlas->Width());
+    const float h = static_cast<float>(atlas->Height());
+    auto uv = [&](const Rect& px) { return Rect(px.x / w, px.y / h, px.width / w, px.height / h); };
+    auto tinted = [&](const TextQuad& q) {
+        if (!q.color) return base;
+        return Color(q.color->r, q.color->g, q.color->b, q.color->a * base.a);
+    };
+
+    builder.SetTexture(atlas.get(), UIShading::DistanceField);
+    if (shadow) {
+        for (const TextQuad& q : layout.glyphs) {
+            Rect r = q.rect;
+            r.x += shadowOffset.x;
+            r.y += shadowOffset.y;
+            builder.AddQuad(r, uv(q.source),
+                            {shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * tinted(q).a});
+        }
+    }
+    for (const TextQuad& q : layout.glyphs) builder.AddQuad(q.rect, uv(q.source), tinted(q));
+    for (const TextQuad& q : layout.sprites) {
+        if (!q.sprite) continue;
+        builder.SetTexture(q.sprite->texture.get(), UIShading::Textured);
+        builder.AddQuad(q.rect, q.sprite->UV(), {1.0f, 1.0f, 1.0f, base.a});
+    }
+}
+
+}  // namespace Engine

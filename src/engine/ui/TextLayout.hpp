@@ -1,0 +1,73 @@
+// Text layout: places the glyphs and inline sprites of styled runs in a rectangle, with one of
+// nine alignments, word wrapping, line spacing and optional auto-sizing (the largest size
+// between a minimum and a maximum at which the text fits). Positions are in the label's space;
+// glyph rects in the font atlas are kept in atlas pixels so the atlas may grow.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Color.hpp"
+#include "engine/data/Reflection.hpp"
+#include "engine/ui/Rect.hpp"
+#include "engine/ui/RichTextMarkup.hpp"
+
+namespace Engine {
+
+class Font;
+class Sprite;
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+ENGINE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+            LowerCenter, LowerRight);
+
+struct TextLayoutSettings {
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    // Breaks lines between words (inside a word too long for a line) at the rect's width.
+    bool wrap = true;
+    // Multiplies the font's distance between baselines.
+    float lineSpacing = 1.0f;
+    // Scales every run so the text fits the rect, between the two sizes (of the label's size).
+    bool autoSize = false;
+    float fontSizeMin = 10.0f;
+    float fontSizeMax = 72.0f;
+};
+
+struct TextQuad {
+    Rect rect;                   // in the label's space
+    Rect source;                 // glyphs: atlas pixels
+    std::optional<Color> color;  // a colour tag's; none: the label's colour
+    Ref<Sprite> sprite;          // inline sprites only
+};
+
+struct TextLayout {
+    std::vector<TextQuad> glyphs;
+    std::vector<TextQuad> sprites;
+    // The label's size after auto-sizing (the base size without it).
+    float fontSize = 0.0f;
+    // The block of lines: the widest line and the height from the first line's top to the last
+    // line's bottom.
+    glm::vec2 size{0.0f};
+    int lineCount = 0;
+    // The block fits the rect (always true for an empty text).
+    bool fits = true;
+};
+
+// baseSize is the label's size, the one auto-sizing scales from.
+TextLayout LayoutText(const std::vector<RichTextRun>& runs, Font& font, const Rect& rect, float baseSize,
+                      const TextLayoutSettings& settings);
+
+}  // namespace Engine

@@ -1,0 +1,24 @@
+#include "engine/ui/UISystem.hpp"
+
+#include "engine/render/Screen.hpp"
+#include "engine/ui/Canvas.hpp"
+
+namespace Engine {
+
+void UISystem::BuildFrame(const World& world, UIFrame& frame) {
+    frame.screenWidth = Screen::Width();
+    frame.screenHeight = Screen::Height();
+    const std::vector<Canvas*> canvases = Canvas::RootCanvases(world);
+    frame.lists.resize(canvases.size());
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        canvases[i]->UpdateLayout();
+        canvases[i]->BuildDrawList(frame.lists[i]);
+    }
+}
+
+void UISystem::Render(World& world) {
+    BuildFrame(world, frame_);
+    if (renderer_) renderer_->DrawUI(frame_);
+}
+
+}  // namespace Engine

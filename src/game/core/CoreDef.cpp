@@ -1,0 +1,65 @@
+#include "game/core/CoreDef.hpp"
+
+#include "game/runner/AIZombie.hpp"
+#include "game/runner/Player.hpp"
+
+void PlayerDef::DeclareFields(Engine::FieldDeclarer<PlayerDef>& f) {
+    f.Field("useTuto", &PlayerDef::useTuto)
+        .Field("prefab", &PlayerDef::prefab)
+        .Field("slowMotionTime", &PlayerDef::slowMotionTime)
+        .Field("slowMotionTutoTime", &PlayerDef::slowMotionTutoTime)
+        .Field("timerSlowMoTuto", &PlayerDef::timerSlowMoTuto)
+        .Field("timerBeforeFreezeTuto", &PlayerDef::timerBeforeFreezeTuto)
+        .Field("speed", &PlayerDef::speed)
+        .Field("maxRotationSpeed", &PlayerDef::maxRotationSpeed)
+        .Field("maxRotationAngle", &PlayerDef::maxRotationAngle)
+        .Field("autoJumpOnVehiculeIfHold", &PlayerDef::autoJumpOnVehiculeIfHold)
+        .Field("timeFly", &PlayerDef::timeFly)
+        .Field("MinYPosition", &PlayerDef::MinYPosition)
+        .Field("MaxYPosition", &PlayerDef::MaxYPosition);
+}
+
+void VehiculeDef::DeclareFields(Engine::FieldDeclarer<VehiculeDef>& f) {
+    f.Field("sizeGizmoSpawnVehicule", &VehiculeDef::sizeGizmoSpawnVehicule)
+        .Field("timeBeforeEndStartWarning", &VehiculeDef::timeBeforeEndStartWarning)
+        .Field("showFuel", &VehiculeDef::showFuel);
+}
+
+void AIDef::DeclareFields(Engine::FieldDeclarer<AIDef>& f) {
+    f.Field("prefab", &AIDef::prefab)
+        .Field("distBeforeFollow", &AIDef::distBeforeFollow)
+        .Field("distBeforeDisable", &AIDef::distBeforeDisable)
+        .Field("speed", &AIDef::speed);
+}
+
+void CoreCurrenciesDef::DeclareFields(Engine::FieldDeclarer<CoreCurrenciesDef>& f) {
+    f.Field("currencyMultiplier", &CoreCurrenciesDef::currencyMultiplier);
+}
+
+void CoreDef::DeclareFields(Engine::FieldDeclarer<CoreDef>& f) {
+    f.Field("player", &CoreDef::player)
+        .Field("vehicules", &CoreDef::vehicules)
+        .Field("ai", &CoreDef::ai)
+        .Field("toAddWinZone", &CoreDef::toAddWinZone)
+        .Field("colorWinZone", &CoreDef::colorWinZone)
+        .Field("colorWinGroundZone", &CoreDef::colorWinGroundZone)
+        .Field("colorWinZoneHightlight", &CoreDef::colorWinZoneHightlight)
+        .Field("maxDistDisableAI", &CoreDef::maxDistDisableAI)
+        .Field("maxReviveDuration", &CoreDef::maxReviveDuration)
+        .Field("currencies", &CoreDef::currencies)
+        .Field("progression", &CoreDef::progression)
+        .Field("showHumanHand", &CoreDef::showHumanHand);
+}
+
+const LevelDef* CoreDef::GetLevel(int64_t index) const {
+    const ProgressionDef* p = progression.Get();
+    if (p == nullptr || p->levels.empty()) return nullptr;
+    const LevelDef* answer = nullptr;
+    int64_t start = 0;
+    for (const LevelDef& level : p->levels) {
+        if (index < start) break;
+        answer = &level;
+        start += level.levelCount;
+    }
+    return answer ? answer : &p->levels.front();
+}

@@ -1,0 +1,5 @@
+// Registers every component and asset type of the game with the data layer, so that types named
+// only in data are linked in; the executable and the tests call it at start.
+#pragma once
+
+void RegisterGameTypes();

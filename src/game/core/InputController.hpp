@@ -1,0 +1,27 @@
+// Reads the first touch every frame and hands press, drag and release notifications to the
+// current state's input listener; a press on a button or an input blocker stays with the UI.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/data/Reflection.hpp"
+
+class CoreController;
+
+class InputController : public Engine::Component {
+public:
+    static void DeclareFields(Engine::FieldDeclarer<InputController>& f);
+
+protected:
+    void Update() override;
+
+private:
+    glm::vec2 GetTouchPos() const;
+    bool TouchDown() const;
+    bool TouchHold() const;
+    bool TouchUp() const;
+
+    Engine::Ref<CoreController> core;
+    bool downValid = false;
+};
+ENGINE_REGISTER_COMPONENT(InputController, Engine::Component);

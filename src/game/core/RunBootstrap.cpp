@@ -1,0 +1,50 @@
+#include "game/core/RunBootstrap.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "game/core/CoreController.hpp"
+
+void RunBootstrap::DeclareFields(Engine::FieldDeclarer<RunBootstrap>& f) {
+    f.Field("core", &RunBootstrap::core).Field("endPause", &RunBootstrap::endPause).Field("firstLevel", &RunBootstrap::firstLevel);
+}
+
+void RunBootstrap::Start() { WarmupLevel(firstLevel); }
+
+bool RunBootstrap::Tapped() const {
+    const Engine::Input& input = GetWorld()->GetInput();
+    return input.TouchCount() > 0 && input.GetTouch(0).phase == Engine::TouchPhase::Began;
+}
+
+void RunBootstrap::WarmupLevel(int64_t level) {
+    CoreController* controller = core.Get();
+    if (controller == nullptr) return;
+    endedAt_ = -1.0;
+    controller->Warmup(level);
+    Engine::Log::Info(fmt::format("Level {} warmed up with seed {}", level + 1, controller->currentSeed), this);
+}
+
+void RunBootstrap::Update() {
+    CoreController* controller = core.Get();
+    if (controller == nullptr) return;
+    const Engine::Clock& clock = GetWorld()->GetClock();
+    GameStateType* state = controller->GameStateMachine.CurrentState();
+
+    if (Engine::Application::Get().IsDevelopmentBuild() && GetWorld()->GetInput().GetKeyUp(Engine::KeyCode::R)) {
+        WarmupLevel(controller->CurrentLevelIdx());
+        return;
+    }
+    if (state == &controller->GS_WARMUP) {
+        if (Tapped()) controller->Go();
+        return;
+    }
+    if (state == &controller->GS_WON || state == &controller->GS_GAME_OVER) {
+        if (endedAt_ < 0.0) endedAt_ = clock.UnscaledTimeAsDouble();
+        if (Tapped() && clock.UnscaledTimeAsDouble() - endedAt_ >= endPause) {
+            bool won = state == &controller->GS_WON;
+            WarmupLevel(won ? controller->CurrentLevelIdx() + 1 : controller->CurrentLevelIdx());
+        }
+    }
+}

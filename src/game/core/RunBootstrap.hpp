@@ -1,0 +1,30 @@
+// Drives the run until the application controller and the menus exist: warms up the first level
+// when the scene starts, starts the run on a tap, warms up the next level (after a win) or the
+// same one (after a loss) on a tap once the run has ended, and in a development build restarts
+// the level on R.
+#pragma once
+
+#include "engine/data/Reflection.hpp"
+
+class CoreController;
+
+class RunBootstrap : public Engine::Component {
+public:
+    // Seconds of real time after the end of a run before a tap warms up again.
+    float endPause = 1.0f;
+    int64_t firstLevel = 0;
+
+    static void DeclareFields(Engine::FieldDeclarer<RunBootstrap>& f);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    bool Tapped() const;
+    void WarmupLevel(int64_t level);
+
+    Engine::Ref<CoreController> core;
+    double endedAt_ = -1.0;
+};
+ENGINE_REGISTER_COMPONENT(RunBootstrap, Engine::Component);

@@ -1,0 +1,141 @@
+#include "game/runner/DamageScript.hpp"
+
+#include <algorithm>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Random.hpp"
+#include "engine/core/World.hpp"
+#include "game/runner/AIZombie.hpp"
+#include "game/runner/Player.hpp"
+#include "toolkit/vibration/VibrationManager.hpp"
+
+void DamageScript::DeclareFields(Engine::FieldDeclarer<DamageScript>& f) {
+    f.Field("rigidbody", &DamageScript::rigidbody)
+        .Field("nbrDamage", &DamageScript::nbrDamage)
+        .Field("timeBeforeDisable", &DamageScript::timeBeforeDisable)
+        .Field("explose", &DamageScript::explose)
+        .Field("speedExplose", &DamageScript::speedExplose)
+        .Field("speedrotationExplose", &DamageScript::speedrotationExplose)
+        .Field("minDirExploseX", &DamageScript::minDirExploseX)
+        .Field("minDirExploseZ", &DamageScript::minDirExploseZ)
+        .Field("minDirExploseY", &DamageScript::minDirExploseY)
+        .Field("hitFx", &DamageScript::hitFx)
+        .Field("skin", &DamageScript::skin)
+        .Field("mesh", &DamageScript::mesh)
+        .Field("DisableColor", &DamageScript::DisableColor)
+        .Field("blinkMaterial", &DamageScript::blinkMaterial)
+        .Field("warningMaterial", &DamageScript::warningMaterial)
+        .Field("maxTimerBlink", &DamageScript::maxTimerBlink)
+        .Field("minTimerBlink", &DamageScript::minTimerBlink)
+        .Field("toSubTimer", &DamageScript::toSubTimer)
+        .Field("nbrScoreToAdd", &DamageScript::nbrScoreToAdd)
+        .Operation("ExploseObject", &DamageScript::ExploseObject)
+        .Operation("ChangeHightLightColor", &DamageScript::ChangeHightLightColor)
+        .Operation("ActiveBlink", &DamageScript::ActiveBlink);
+}
+
+void DamageScript::Awake() {
+    vehicule = FindVehicule();
+    ai = GetComponent<AIZombie>();
+    if (vehicule) nbrDamage = VehiculeLife();
+    canBeDestroy_ = true;
+    SavedBaseMaterial();
+}
+
+void DamageScript::SavedBaseMaterial() {
+    if (skin) baseMaterial = skin->GetSharedMaterial();
+    if (mesh) baseMaterial = mesh->GetSharedMaterial();
+}
+
+float DamageScript::Now() const {
+    return GetWorld()->GetClock().Time();
+}
+
+void DamageScript::EjectObject(Engine::SceneObject* source, Player* player, bool win) {
+    if (!canBeDestroy_) return;
+    if (ai) ai->AITouch();
+    onPlayHitFx.Invoke(hitFx.Get());
+    ChangeColor(DisableColor);
+
+    if (explose) {
+        const int a = Engine::Random::Range(-1, 2);
+        const int b = Engine::Random::Range(-1, 2);
+        const int c = Engine::Random::Range(-1, 2);
+        glm::vec3 d = GetTransform().GetPosition();
+        if (source != nullptr) d -= source->GetTransform().GetPosition();
+        // Same place: no direction, only the least values below.
+        d = glm::length(d) > 0.0f ? glm::normalize(d) : glm::vec3(0.0f);
+        d.x = d.x > 0.0f ? std::max(minDirExploseX, d.x) : std::min(-minDirExploseX, d.x);
+        d.z = std::max(minDirExploseZ, d.z);
+        d.y = std::max(minDirExploseY, d.y);
+        if (rigidbody) {
+            rigidbody->isKinematic = false;
+            rigidbody->constraints = Engine::RigidbodyConstraints::None;
+            rigidbody->AddForce(d * speedExplose, Engine::ForceMode::Impulse);
+            rigidbody->AddTorque(glm::vec3(a, b, c) * speedrotationExplose, Engine::ForceMode::Impulse);
+        }
+    }
+
+    canBeDestroy_ = false;
+    if (vehicule) MarkVehiculeUnusable();
+    if (nbrScoreToAdd > 0 && !win && player != nullptr) player->AddScorePlayer(this);
+    StartDisable();
+}
+
+void DamageScript::StartDisable() {
+    GetWorld()->Destroy(GetSceneObject(), timeBeforeDisable);
+}
+
+void DamageScript::ExploseObject() {
+    if (!vehicule) return;
+    StopVehicule();
+    ChangeColor(DisableColor);
+    QEL::Toolkit::Vibration::VibrationManager::Vibrate(QEL::Toolkit::Vibration::VibrationType::SMALL);
+}
+
+void DamageScript::ChangeColor(const Engine::Color& color) {
+    if (skin) skin->GetMaterial()->SetMainColor(color);
+    if (mesh) mesh->GetMaterial()->SetMainColor(color);
+}
+
+void DamageScript::ChangeMaterial(Engine::Material* material) {
+    if (skin) skin->SetSharedMaterial(material);
+    if (mesh) mesh->SetSharedMaterial(material);
+}
+
+void DamageScript::ChangeHightLightColor(bool active) {
+    ChangeMaterial(active ? blinkMaterial.Get() : baseMaterial.Get());
+}
+
+void DamageScript::ActiveBlink(bool active) {
+    lastTimeBlink = Now();
+    isBlink = active;
+    isNormColor = !active;
+    timerBlinkNext = maxTimerBlink;
+    ChangeMaterial(active ? warningMaterial.Get() : baseMaterial.Get());
+}
+
+void DamageScript::Update() {
+    if (!isBlink) return;
+    const float now = Now();
+    if (now < lastTimeBlink + timerBlinkNext) return;
+    lastTimeBlink = now;
+    ChangeMaterial(isNormColor ? warningMaterial.Get() : baseMaterial.Get());
+    isNormColor = !isNormColor;
+    timerBlinkNext = std::clamp(timerBlinkNext - toSubTimer, minTimerBlink, maxTimerBlink);
+}
+
+// ---- vehicle seams ---------------------------------------------------------------------------
+
+Engine::Ref<Vehicule> DamageScript::FindVehicule() const {
+    return {};  // GetComponent<Vehicule>(), with the vehicles
+}
+
+int DamageScript::VehiculeLife() const {
+    return nbrDamage;  // the vehicle's life, with the vehicles
+}
+
+void DamageScript::MarkVehiculeUnusable() {}  // vehicule->canBeUse = false, with the vehicles
+
+void DamageScript::StopVehicule() {}  // vehicule->StopVehicule(false), with the vehicles

@@ -1,0 +1,192 @@
+#include "toolkit/pooling/PoolsManager.hpp"
+
+#include <fmt/format.h>
+
+namespace QEL::Toolkit::Pooling {
+
+void PoolsManager::PreloadPrefab::DeclareFields(Engine::FieldDeclarer<PreloadPrefab>& f) {
+    f.Field("prefab", &PreloadPrefab::prefab).Field("preloadCount", &PreloadPrefab::preloadCount);
+}
+
+void PoolsManager::DeclareFields(Engine::FieldDeclarer<PoolsManager>& f) {
+    f.Field("poolsContainer", &PoolsManager::poolsContainer)
+        .Field("preloadPrefabs", &PoolsManager::preloadPrefabs);
+}
+
+// ---- lifecycle ----
+
+void PoolsManager::AwakeInstance() {
+    pools.clear();
+    for (const PreloadPrefab& preload : preloadPrefabs) {
+        PooledObject* prefab = preload.prefab.Get();
+        if (prefab == nullptr) continue;
+        GrowPool(GetPoolFromPrefab(*prefab), *prefab, preload.preloadCount);
+    }
+}
+
+void PoolsManager::OnApplicationQuit() {
+    Clear();
+}
+
+void PoolsManager::OnDestroy() {
+    Clear();
+}
+
+// ---- static operations ----
+
+void PoolsManager::ReleaseObject(Engine::SceneObject* obj) {
+    if (obj == nullptr) return;
+    PooledObject* pooled = obj->GetComponent<PooledObject>();
+    PoolsManager* manager = Instance();
+    if (pooled != nullptr && manager != nullptr && pooled->PoolId() != -1) {
+        manager->ReleaseObject(*pooled);
+    } else {
+        DestroyObject(*obj);
+    }
+}
+
+void PoolsManager::ReleasePooledObject(PooledObject* pooledObject) {
+    if (pooledObject == nullptr) return;
+    PoolsManager* manager = Instance();
+    if (manager != nullptr && pooledObject->PoolId() != -1) {
+        manager->ReleaseObject(*pooledObject);
+    } else {
+        DestroyObject(*pooledObject->GetSceneObject());
+    }
+}
+
+void PoolsManager::ReleaseAllPooledChildren(Engine::Transform* parent) {
+    if (parent == nullptr) return;
+    std::vector<Engine::Ref<PooledObject>> found;
+    for (PooledObject* p : parent->GetSceneObject()->GetComponentsInChildren<PooledObject>(true))
+        found.emplace_back(p);
+    // Each one is tested when its turn comes: releasing one may change the others.
+    for (const Engine::Ref<PooledObject>& p : found) {
+        if (p && p->Used()) ReleasePooledObject(p.Get());
+    }
+}
+
+Engine::Routine PoolsManager::DelayReleaseObject(Engine::SceneObject* go, float delay) {
+    return DelayRelease(Engine::Ref<Engine::SceneObject>(go), delay);
+}
+
+Engine::Routine PoolsManager::DelayRelease(Engine::Ref<Engine::SceneObject> go, float delay) {
+    co_await Engine::WaitSeconds{delay};
+    ReleaseObject(go.Get());
+    co_await Engine::NextFrame{};
+}
+
+void PoolsManager::DestroyObject(Engine::SceneObject& obj) {
+    // An object outside every world belongs to its holder (a template): nothing to destroy here.
+    if (Engine::World* world = obj.GetWorld()) world->Destroy(&obj);
+}
+
+// ---- pools ----
+
+void PoolsManager::SaveCurrentToPreloading() {
+    preloadPrefabs.clear();
+    for (const auto& [id, pool] : pools) preloadPrefabs.push_back({pool.prefab, pool.totalObjectsCount});
+}
+
+int PoolsManager::GetPrefabPoolId(const PooledObject& prefab) {
+    return static_cast<int>(prefab.GetSceneObject()->GetInstanceID());
+}
+
+PoolsManager::Pool& PoolsManager::GetPoolFromPrefab(PooledObject& prefab) {
+    const int id = GetPrefabPoolId(prefab);
+    auto [it, created] = pools.try_emplace(id);
+    if (created) {
+        it->second.id = id;
+        it->second.prefab = &prefab;
+    }
+    return it->second;
+}
+
+PoolsManager::Pool* PoolsManager::GetPoolId(int id) {
+    auto it = pools.find(id);
+    return it == pools.end() ? nullptr : &it->second;
+}
+
+PooledObject* PoolsManager::GetObjectFromPrefab(PooledObject& prefab, Engine::Transform* parent,
+                                                glm::vec3 position, glm::quat rotation, bool startActive) {
+    Pool& pool = GetPoolFromPrefab(prefab);
+    PooledObject* obj = nullptr;
+    // Copies destroyed behind the pool's back are dropped on the way.
+    while (obj == nullptr && !pool.freeObjects.empty()) {
+        obj = pool.freeObjects.front().Get();
+        pool.freeObjects.pop_front();
+    }
+    if (obj == nullptr) {
+        obj = InstantiateObjectForPool(pool, prefab, parent, startActive);
+        if (obj == nullptr) return nullptr;
+    } else {
+        pool.usedObjets[obj->GetInstanceID()] = obj;
+        obj->GetTransform().SetParent(parent, false);
+    }
+    obj->GetTransform().SetLocalPositionAndRotation(position, rotation);
+    obj->GetSceneObject()->SetActive(startActive);
+    obj->Use();
+    return obj;
+}
+
+PooledObject* PoolsManager::InstantiateObjectForPool(Pool& pool, PooledObject& prefab,
+                                                     Engine::Transform* parent, bool startActive) {
+    Engine::World* world = GetWorld() ? GetWorld() : Engine::World::Current();
+    if (world == nullptr) return nullptr;
+    // The copy is born in the requested state: an inactive copy runs none of its creation-time code.
+    Engine::SceneObject& templateObject = *prefab.GetSceneObject();
+    const bool flip = templateObject.IsActiveSelf() != startActive;
+    if (flip) templateObject.SetActive(startActive);
+    PooledObject* copy = Engine::Instantiate(prefab, parent ? parent->GetSceneObject() : nullptr, *world);
+    if (flip) templateObject.SetActive(!startActive);
+    if (copy == nullptr) return nullptr;
+
+    copy->AddToPool(pool.id);
+    copy->GetSceneObject()->SetName(fmt::format("{}_{}", templateObject.Name(), pool.totalObjectsCount));
+    pool.usedObjets[copy->GetInstanceID()] = copy;
+    ++pool.totalObjectsCount;
+    return copy;
+}
+
+void PoolsManager::GrowPool(Pool& pool, PooledObject& prefab, int num) {
+    for (int i = 0; i < num; ++i) {
+        if (PooledObject* copy = InstantiateObjectForPool(pool, prefab, poolsContainer.Get(), false)) {
+            ReleaseObject(*copy);
+        }
+    }
+}
+
+void PoolsManager::ReleaseObject(PooledObject& pooledObject) {
+    if (!pooledObject.Used()) {
+        Engine::Log::Warning("Releasing a non used object", &pooledObject);
+        return;
+    }
+    Pool* pool = GetPoolId(pooledObject.PoolId());
+    if (pool == nullptr) {
+        Engine::Log::Warning("Releasing used object but no pool found", &pooledObject);
+        return;
+    }
+    pool->usedObjets.erase(pooledObject.GetInstanceID());
+    pool->freeObjects.emplace_back(&pooledObject);
+    pooledObject.GetSceneObject()->SetActive(false);
+    pooledObject.GetTransform().SetParent(poolsContainer.Get(), false);
+    pooledObject.Release();
+}
+
+void PoolsManager::Clear() {
+    // Detached first, so that their destruction logs no warning.
+    auto destroy = [](const Engine::Ref<PooledObject>& p) {
+        if (!p) return;
+        p->RemoveFromPool();
+        DestroyObject(*p->GetSceneObject());
+    };
+    for (auto& [id, pool] : pools) {
+        for (const auto& p : pool.freeObjects) destroy(p);
+        for (const auto& [copyId, p] : pool.usedObjets) destroy(p);
+        pool.totalObjectsCount = 0;
+        pool.freeObjects.clear();
+        pool.usedObjets.clear();
+    }
+}
+
+}  // namespace QEL::Toolkit::Pooling

@@ -1,0 +1,135 @@
+// The scene's pool service: one pool of reusable copies per poolable template, preloaded from
+// configuration, and the static operations that create and give back objects whether or not a
+// manager exists and whether or not the template is poolable (plain copies and destroys then).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/Instantiate.hpp"
+#include "engine/data/Reflection.hpp"
+#include "toolkit/core/UniqueInstance.hpp"
+#include "toolkit/pooling/PooledObject.hpp"
+
+namespace QEL::Toolkit::Pooling {
+
+class PoolsManager : public UniqueInstance<PoolsManager> {
+public:
+    // A template to preload and how many copies of it to create with the manager.
+    struct PreloadPrefab {
+        Engine::Ref<PooledObject> prefab;
+        int preloadCount = 0;
+
+        static void DeclareFields(Engine::FieldDeclarer<PreloadPrefab>& f);
+    };
+
+    // The copies of one template.
+    struct Pool {
+        int id = -1;
+        Engine::Ref<PooledObject> prefab;
+        // Waiting in the pool, oldest first.
+        std::deque<Engine::Ref<PooledObject>> freeObjects;
+        // Handed out, keyed by the copy's instance id.
+        std::map<uint64_t, Engine::Ref<PooledObject>> usedObjets;
+        // Copies created since the pool was last cleared; numbers the copies' names.
+        int totalObjectsCount = 0;
+    };
+
+    // A copy of prefab under parent at the local position and rotation, active as asked: taken
+    // from the template's pool when the template is poolable and a manager exists, else a plain copy.
+    template <typename T>
+    static T* InstantiatePrefab(T* prefab, Engine::Transform* parent, glm::vec3 position = glm::vec3(0.0f),
+                                glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                bool startActive = true);
+    // Gives obj back to its pool, or destroys it at the end of the frame when it belongs to none.
+    static void ReleaseObject(Engine::SceneObject* obj);
+    static void ReleasePooledObject(PooledObject* pooledObject);
+    // Gives back every in-use pooled object on parent and its descendants, inactive ones included.
+    static void ReleaseAllPooledChildren(Engine::Transform* parent);
+    // Waits delay seconds of game time, gives go back, then waits one more frame; the caller starts it.
+    static Engine::Routine DelayReleaseObject(Engine::SceneObject* go, float delay);
+
+    // Turns the pool sizes reached so far into the preload configuration.
+    void SaveCurrentToPreloading();
+
+    // Read-only views for tools and tests.
+    const std::map<int, Pool>& Pools() const { return pools; }
+    const std::vector<PreloadPrefab>& PreloadPrefabs() const { return preloadPrefabs; }
+
+    static void DeclareFields(Engine::FieldDeclarer<PoolsManager>& f);
+
+protected:
+    void AwakeInstance() override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    static int GetPrefabPoolId(const PooledObject& prefab);
+    Pool& GetPoolFromPrefab(PooledObject& prefab);
+    Pool* GetPoolId(int id);
+    PooledObject* GetObjectFromPrefab(PooledObject& prefab, Engine::Transform* parent, glm::vec3 position,
+                                      glm::quat rotation, bool startActive);
+    PooledObject* InstantiateObjectForPool(Pool& pool, PooledObject& prefab, Engine::Transform* parent,
+                                           bool startActive);
+    void GrowPool(Pool& pool, PooledObject& prefab, int num);
+    // The pool-side release.
+    void ReleaseObject(PooledObject& pooledObject);
+    void Clear();
+
+    static Engine::Routine DelayRelease(Engine::Ref<Engine::SceneObject> go, float delay);
+    // Destroys at the end of the frame.
+    static void DestroyObject(Engine::SceneObject& obj);
+
+    Engine::Ref<Engine::Transform> poolsContainer;
+    std::vector<PreloadPrefab> preloadPrefabs;
+    std::map<int, Pool> pools;
+};
+ENGINE_REGISTER_COMPONENT(PoolsManager, Engine::Component);
+
+template <typename T>
+T* PoolsManager::InstantiatePrefab(T* prefab, Engine::Transform* parent, glm::vec3 position,
+                                   glm::quat rotation, bool startActive) {
+    static_assert(std::is_base_of_v<Engine::Component, T>, "InstantiatePrefab copies a component's object");
+    if (prefab == nullptr) {
+        Engine::Log::Error("InstantiatePrefab was given no template");
+        return nullptr;
+    }
+    Engine::SceneObject* templateObject = prefab->GetSceneObject();
+    if (PooledObject* pooled = templateObject->GetComponent<PooledObject>()) {
+        if (PoolsManager* manager = Instance()) {
+            PooledObject* copy =
+                manager->GetObjectFromPrefab(*pooled, parent, position, rotation, startActive);
+            if constexpr (std::is_same_v<T, PooledObject>) {
+                return copy;
+            } else {
+                return copy ? copy->GetSceneObject()->GetComponent<T>() : nullptr;
+            }
+        }
+        Engine::Log::Warning(
+            "Trying to instantiate a pooled object whereas ther is no PoolsManager in the scene", prefab);
+    }
+    Engine::SceneObject* parentObject = parent ? parent->GetSceneObject() : nullptr;
+    Engine::World* world =
+        parentObject && parentObject->GetWorld() ? parentObject->GetWorld() : Engine::World::Current();
+    if (world == nullptr) {
+        Engine::Log::Error("InstantiatePrefab needs a world", prefab);
+        return nullptr;
+    }
+    T* copy = Engine::Instantiate(*prefab, parentObject, *world);
+    if (copy == nullptr) return nullptr;
+    Engine::Transform& t = copy->GetTransform();
+    t.SetLocalPositionAndRotation(position, rotation);
+    copy->GetSceneObject()->SetActive(startActive);
+    return copy;
+}
+
+}  // namespace QEL::Toolkit::Pooling

@@ -1,0 +1,50 @@
+// Scripted input: parsing with clear errors, and events reaching the input model on time.
+#include <gtest/gtest.h>
+
+#include "engine/core/ScriptedInput.hpp"
+
+using namespace Engine;
+
+TEST(ScriptedInput, ParseErrorsNameTheSourceAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    std::vector<Case> cases = {
+        {"0.5 down 10", "run.txt:1: 'down' needs X and Y pixels"},
+        {"# drag\n\n1 move 1 2\nx up", "run.txt:4: a line starts with the time in seconds"},
+        {"1 jump", "run.txt:1: unknown event 'jump' (down, move, up or key)"},
+        {"1 key space", "run.txt:1: 'key' needs one of escape, r, q, u, d"},
+        {"2 up\n1 up", "run.txt:2: events must be in time order"},
+        {"1 up now", "run.txt:1: unexpected 'now' at the end of the line"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptedEvent> events;
+        std::string error;
+        EXPECT_FALSE(ScriptedInput::Parse(c.text, "run.txt", events, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(ScriptedInput, EventsBecomeATouchWithItsPhasesOnTime) {
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput::Parse("0.1 down 100 200\n0.2 move 150 200\n0.3 up\n0.3 key escape\n", "s", events,
+                                     error))
+        << error;
+    World world;
+    auto* script = world.AddSystem(std::make_unique<ScriptedInput>(events));
+    std::vector<TouchPhase> phases;
+    bool escape = false;
+    for (int i = 0; i < 6; ++i) {
+        world.Tick(0.1f);
+        const Input& in = world.GetInput();
+        if (in.TouchCount() > 0) phases.push_back(in.GetTouch(0).phase);
+        escape = escape || in.GetKeyUp(KeyCode::Escape);
+    }
+    // Real time reaches 0.1 after the first frame: the press lands in the second.
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
+    EXPECT_TRUE(escape);
+    EXPECT_TRUE(script->Finished());
+    EXPECT_EQ(world.GetInput().MousePosition(), glm::vec2(150, 200));
+}

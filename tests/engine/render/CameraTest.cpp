@@ -1,0 +1,144 @@
+// Cameras without a GPU: the conversions between world, viewport and screen points, viewport
+// rectangles, the main camera, and the headless renderer's walk (hooks in order, nothing drawn).
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Primitives.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/Screen.hpp"
+
+using namespace Engine;
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+class Cameras : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::Reset();
+        Screen::SetSize(200, 100);
+        camera = world.CreateObject("Camera")->AddComponent<Camera>();
+    }
+    void TearDown() override { Screen::Reset(); }
+    World world;
+    Camera* camera = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Cameras, WorldToViewportPoints) {
+    const float tan30 = std::tan(glm::radians(30.0f));
+    struct Case {
+        glm::vec3 world;
+        glm::vec3 viewport;
+    };
+    for (const Case& c : {Case{{0, 0, 10}, {0.5f, 0.5f, 10}}, Case{{0, 10 * tan30, 10}, {0.5f, 1.0f, 10}},
+                          Case{{-20 * tan30, 0, 10}, {0.0f, 0.5f, 10}}, Case{{5 * tan30, -2.5f * tan30, 5}, {0.75f, 0.25f, 5}}}) {
+        ExpectNear(camera->WorldToViewportPoint(c.world), c.viewport);
+    }
+    EXPECT_FLOAT_EQ(camera->GetAspect(), 2.0f);
+    EXPECT_LT(camera->WorldToViewportPoint({0, 0, -3}).z, 0.0f) << "behind the camera the depth is negative";
+    ExpectNear(camera->WorldToScreenPoint({0, 0, 10}), {100.0f, 50.0f, 10.0f});
+}
+
+TEST_F(Cameras, ConversionsRoundTripForAPlacedCamera) {
+    camera->GetTransform().SetPosition({3, 4, -5});
+    camera->GetTransform().SetEulerAngles({20, 35, 0});
+    camera->fieldOfView = 45.0f;
+    for (const glm::vec3& p : {glm::vec3(1, 2, 3), glm::vec3(-4, 0, 12), glm::vec3(10, -3, 40)}) {
+        glm::vec3 v = camera->WorldToViewportPoint(p);
+        ExpectNear(camera->ViewportToWorldPoint(v), p, 1e-3f);
+        ExpectNear(camera->ScreenToWorldPoint(camera->WorldToScreenPoint(p)), p, 1e-3f);
+        Ray ray = camera->ScreenPointToRay(glm::vec2(camera->WorldToScreenPoint(p)));
+        glm::vec3 toPoint = glm::normalize(p - ray.origin);
+        EXPECT_GT(glm::dot(toPoint, ray.direction), 0.99999f) << "the ray passes through the point";
+    }
+    Ray centre = camera->ViewportPointToRay({0.5f, 0.5f});
+    ExpectNear(centre.direction, camera->GetTransform().Forward());
+    EXPECT_NEAR(glm::dot(centre.origin - camera->GetTransform().GetPosition(), centre.direction),
+                camera->nearClipPlane, 1e-4f)
+        << "rays start on the near plane";
+}
+
+TEST_F(Cameras, ViewportRectangleSetsThePixelsAndTheAspect) {
+    camera->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    EXPECT_EQ(camera->PixelRect(), glm::ivec4(100, 0, 100, 100));
+    EXPECT_FLOAT_EQ(camera->GetAspect(), 1.0f);
+    ExpectNear(camera->WorldToScreenPoint({0, 0, 10}), {150.0f, 50.0f, 10.0f});
+    camera->SetAspect(3.0f);
+    EXPECT_FLOAT_EQ(camera->GetAspect(), 3.0f);
+    camera->ResetAspect();
+    auto texture = RenderTexture::Create(32, 64);
+    camera->targetTexture = texture.get();
+    EXPECT_EQ(camera->PixelRect(), glm::ivec4(16, 0, 16, 64));
+}
+
+TEST_F(Cameras, TheMainCamera) {
+    Camera* second = world.CreateObject("Second")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(world), camera) << "the first enabled camera";
+    second->isMain = true;
+    EXPECT_EQ(Camera::Main(world), second) << "a camera marked main wins";
+    second->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(world), camera);
+    camera->GetSceneObject()->SetActive(false);
+    EXPECT_EQ(Camera::Main(world), nullptr);
+    EXPECT_EQ(Camera::Main(), nullptr) << "the current world is this one";
+}
+
+namespace {
+struct Hooks : Component {
+    std::vector<std::string>* calls = nullptr;
+    std::string name;
+    void OnPreRender(Camera& c) override { calls->push_back(name + " pre " + c.GetName()); }
+    void OnPostRender(Camera& c) override { calls->push_back(name + " post " + c.GetName()); }
+};
+}  // namespace
+
+TEST_F(Cameras, HeadlessRendererCallsTheHooksInDrawingOrderAndDrawsNothing) {
+    auto* render = world.AddSystem(RenderSystem::CreateNull());
+    EXPECT_FALSE(render->HasDevice());
+    std::vector<std::string> calls;
+    camera->depth = 5.0f;
+    Camera* early = world.CreateObject("Early")->AddComponent<Camera>();
+    early->depth = -1.0f;
+    Camera* textured = world.CreateObject("Textured")->AddComponent<Camera>();
+    auto texture = RenderTexture::Create(8, 8);
+    textured->targetTexture = texture.get();
+    textured->depth = 10.0f;
+    for (Camera* c : {camera, early, textured}) {
+        auto* hooks = c->GetSceneObject()->AddComponent<Hooks>();
+        hooks->calls = &calls;
+        hooks->name = c->GetSceneObject()->Name();
+    }
+    auto* disabled = camera->GetSceneObject()->AddComponent<Hooks>();
+    disabled->calls = &calls;
+    disabled->name = "off";
+    disabled->SetEnabled(false);
+    SceneObject* box = world.CreateObject("Box");
+    box->GetTransform().SetPosition({0, 0, 5});
+    box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Get(PrimitiveType::Box));
+    auto material = Material::Create();
+    box->AddComponent<MeshRenderer>()->SetSharedMaterial(material.get());
+
+    world.Tick(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Textured pre Textured", "Textured post Textured", "Early pre Early",
+                                               "Early post Early", "Camera pre Camera", "Camera post Camera"}));
+    EXPECT_EQ(render->Stats().cameras, 3);
+    EXPECT_EQ(render->Stats().drawCalls, 3) << "the box counted once per camera that sees it";
+    EXPECT_TRUE(render->ReadScreenPixels().Empty());
+
+    LogCapture log;
+    render->RequestScreenshot("unused.png");
+    world.Tick(0.02f);
+    EXPECT_EQ(render->ScreenshotsWritten(), 0);
+    EXPECT_TRUE(log.Contains("Screenshot unused.png failed", LogLevel::Error));
+}

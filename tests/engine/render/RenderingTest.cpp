@@ -1,0 +1,391 @@
+// What the renderer draws, read back from an offscreen frame: object colours under the light,
+// material properties, fog, the sky, texture placement, shared and own materials, blending order,
+// particles, camera hooks, render textures, screenshots, debug lines and overlay triangles.
+#include <cstdio>
+#include <filesystem>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <stb_image.h>
+
+#include "../GraphicsSanitizerOptions.hpp"
+#include "Offscreen.hpp"
+#include "engine/core/MathUtil.hpp"
+#include "engine/render/Model.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/SkinnedMeshRenderer.hpp"
+
+using namespace Engine;
+using RenderTest::Near;
+using RenderTest::Offscreen;
+
+namespace {
+const Color kRed(1.0f, 0.0f, 0.0f);
+const Color kGreen(0.0f, 1.0f, 0.0f);
+const Color kBlue(0.0f, 0.0f, 1.0f);
+const Color kYellow(1.0f, 1.0f, 0.0f);
+Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+}  // namespace
+
+TEST_F(Offscreen, ObjectColourAtTheCentreFollowsTheLightAndAmbient) {
+    settings->ambientLight = Color(0.25f, 0.25f, 0.25f);
+    Light* light = world->CreateObject("Sun")->AddComponent<Light>();
+    light->color = Color::White();
+    light->intensity = 0.75f;
+    MeshRenderer* box = Add(PrimitiveType::Box, {0, 0, 5}, Colored(kRed), glm::vec3(2.0f));
+
+    struct Case {
+        float yaw;  // the light's heading; 0 shines along +z onto the box's front
+        float lit;  // ambient plus the diffuse share
+    };
+    for (const Case& c : {Case{0.0f, 1.0f}, Case{60.0f, 0.625f}, Case{180.0f, 0.25f}}) {
+        light->GetTransform().SetEulerAngles({0.0f, c.yaw, 0.0f});
+        Image frame = Frame();
+        EXPECT_TRUE(Near(Centre(frame), Scaled(kRed, c.lit))) << "light heading " << c.yaw;
+        EXPECT_TRUE(Near(At(frame, 1, 1), kBackground)) << "the corner shows the background";
+    }
+
+    box->SetEnabled(false);
+    EXPECT_TRUE(Near(Centre(Frame()), kBackground)) << "a disabled renderer draws nothing";
+    box->SetEnabled(true);
+    box->GetSceneObject()->SetActive(false);
+    EXPECT_TRUE(Near(Centre(Frame()), kBackground)) << "an inactive object draws nothing";
+}
+
+TEST_F(Offscreen, MaterialPropertiesAndTheEmissionKeyword) {
+    settings->ambientLight = Color(0.5f, 0.5f, 0.5f);
+    MeshRenderer* quad = Add(PrimitiveType::Quad, {0, 0, 3}, nullptr, glm::vec3(4.0f));
+    struct Case {
+        const char* what;
+        std::function<Material*()> make;
+        Color expected;
+    };
+    const std::vector<Case> cases = {
+        {"main colour, lit by the ambient", [&] { return Colored(kRed); }, Color(0.5f, 0.0f, 0.0f)},
+        {"emission without the keyword",
+         [&] {
+             auto m = Colored(Color::Black());
+             m->SetColor("_EmissionColor", kGreen);
+             return m;
+         },
+         Color::Black()},
+        {"emission with the keyword",
+         [&] {
+             auto m = Colored(Color::Black());
+             m->SetColor("_EmissionColor", kGreen);
+             m->EnableKeyword("_EMISSION");
+             return m;
+         },
+         kGreen},
+        {"tint colour",
+         [&] {
+             auto m = Colored(Color::White(), "Tinted");
+             m->SetColor("_TintColor", Color(0.5f, 0.5f, 0.5f));
+             return m;
+         },
+         Color(0.25f, 0.25f, 0.25f)},
+        {"added colour",
+         [&] {
+             auto m = Colored(Color::Black(), "Tinted");
+             m->SetColor("_ColorAdd", Color(0.0f, 0.0f, 0.5f));
+             return m;
+         },
+         Color(0.0f, 0.0f, 0.25f)},
+        {"unlit ignores the light", [&] { return Colored(Color(1.0f, 0.5f, 0.0f), "Unlit"); }, Color(1.0f, 0.5f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        quad->SetSharedMaterial(c.make());
+        EXPECT_TRUE(Near(Centre(Frame()), c.expected)) << c.what;
+    }
+}
+
+TEST_F(Offscreen, LinearFogBetweenItsStartAndEnd) {
+    settings->fog = true;
+    settings->fogColor = Color(0.2f, 0.6f, 0.9f);
+    settings->fogStartDistance = 10.0f;
+    settings->fogEndDistance = 20.0f;
+    MeshRenderer* quad = Add(PrimitiveType::Quad, {0, 0, 5}, Colored(kRed, "Unlit"), glm::vec3(100.0f));
+    struct Case {
+        float distance;
+        float visible;  // share of the object's own colour
+    };
+    for (const Case& c : {Case{5.0f, 1.0f}, Case{15.0f, 0.5f}, Case{40.0f, 0.0f}}) {
+        quad->GetTransform().SetPosition({0.0f, 0.0f, c.distance});
+        Color expected(Math::LerpUnclamped(settings->fogColor.r, kRed.r, c.visible),
+                       Math::LerpUnclamped(settings->fogColor.g, kRed.g, c.visible),
+                       Math::LerpUnclamped(settings->fogColor.b, kRed.b, c.visible));
+        EXPECT_TRUE(Near(Centre(Frame()), expected)) << "at " << c.distance;
+    }
+}
+
+TEST_F(Offscreen, SkyGradientTopHorizonBottomAndItsPanorama) {
+    auto sky = Material::Create("Sky");
+    const Color top(0.9f, 0.2f, 0.1f), horizon(0.1f, 0.8f, 0.2f), bottom(0.1f, 0.2f, 0.9f);
+    sky->SetColor("_SkyColor1", top);
+    sky->SetColor("_SkyColor2", horizon);
+    sky->SetColor("_SkyColor3", bottom);
+    settings->skybox = sky.get();
+    camera->clearFlags = CameraClearFlags::Skybox;
+    struct Case {
+        float pitch;  // positive looks down
+        Color expected;
+    };
+    for (const Case& c : {Case{-90.0f, top}, Case{0.0f, horizon}, Case{90.0f, bottom}}) {
+        camera->GetTransform().SetEulerAngles({c.pitch, 0.0f, 0.0f});
+        EXPECT_TRUE(Near(Centre(Frame()), c.expected, 0.04f)) << "pitch " << c.pitch;
+    }
+    camera->GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+    Image level = Frame();
+    Color upper = At(level, RenderTest::kSize / 2, RenderTest::kSize - 1);
+    EXPECT_GT(upper.r, horizon.r + 0.1f) << "above the horizon the colour moves toward the top";
+
+    // The panorama is tinted by the gradient.
+    auto grey = Texture::SolidColor(Color(0.5f, 0.5f, 0.5f));
+    sky->SetMainTexture(grey.get());
+    EXPECT_TRUE(Near(Centre(Frame()), Scaled(horizon, 0.5f), 0.04f));
+
+    settings->skybox = nullptr;
+    EXPECT_TRUE(Near(Centre(Frame()), kBackground)) << "without a sky the background colour shows";
+}
+
+TEST_F(Offscreen, MainTextureScaleAndOffsetPlaceAndMirrorIt) {
+    auto texture = Texture::Create(1, 2, "TopRedBottomBlue");
+    texture->filterMode = FilterMode::Point;
+    texture->SetPixel(0, 0, kBlue);  // row 0 is the bottom
+    texture->SetPixel(0, 1, kRed);
+    Material* material = Colored(Color::White(), "Unlit");
+    material->SetMainTexture(texture.get());
+    Add(PrimitiveType::Quad, {0, 0, 2}, material, glm::vec3(3.0f));
+    struct Case {
+        glm::vec2 scale;
+        glm::vec2 offset;
+        Color top;
+        Color bottom;
+    };
+    for (const Case& c : {Case{{1, 1}, {0, 0}, kRed, kBlue}, Case{{1, -1}, {0, 0}, kBlue, kRed},
+                          Case{{1, 1}, {0, 0.5f}, kBlue, kRed}, Case{{-1, 1}, {0, 0}, kRed, kBlue}}) {
+        material->SetMainTextureScale(c.scale);
+        material->SetMainTextureOffset(c.offset);
+        Image frame = Frame();
+        EXPECT_TRUE(Near(At(frame, 32, 56), c.top)) << "scale " << c.scale.y << " offset " << c.offset.y;
+        EXPECT_TRUE(Near(At(frame, 32, 8), c.bottom)) << "scale " << c.scale.y << " offset " << c.offset.y;
+    }
+}
+
+TEST_F(Offscreen, SharedMaterialRecoloursEveryRendererAndAnOwnCopyOnlyItsOwn) {
+    Material* shared = Colored(kGreen);
+    MeshRenderer* left = Add(PrimitiveType::Box, {-1.5f, 0, 5}, shared);
+    MeshRenderer* right = Add(PrimitiveType::Box, {1.5f, 0, 5}, shared);
+    auto pixel = [&](const Image& image, MeshRenderer* r) {
+        glm::vec3 p = camera->WorldToScreenPoint(r->GetTransform().GetPosition());
+        return At(image, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+
+    shared->SetMainColor(kYellow);
+    Image frame = Frame();
+    EXPECT_TRUE(Near(pixel(frame, left), kYellow));
+    EXPECT_TRUE(Near(pixel(frame, right), kYellow));
+
+    left->GetMaterial()->SetMainColor(kRed);
+    frame = Frame();
+    EXPECT_TRUE(Near(pixel(frame, left), kRed));
+    EXPECT_TRUE(Near(pixel(frame, right), kYellow));
+
+    shared->SetMainColor(kBlue);
+    frame = Frame();
+    EXPECT_TRUE(Near(pixel(frame, left), kRed)) << "the own copy no longer follows the shared material";
+    EXPECT_TRUE(Near(pixel(frame, right), kBlue));
+}
+
+TEST_F(Offscreen, BlendedAndAdditiveDrawOverOpaqueWhateverTheirOrder) {
+    // Made first so that drawing in hierarchy order would let the opaque quad cover it.
+    MeshRenderer* front = Add(PrimitiveType::Quad, {0, 0, 4}, nullptr, glm::vec3(3.0f));
+    Add(PrimitiveType::Quad, {0, 0, 6}, Colored(kRed, "Unlit"), glm::vec3(10.0f));
+    struct Case {
+        const char* shader;
+        Color color;
+        Color expected;
+    };
+    for (const Case& c : {Case{"Transparent", Color(1.0f, 1.0f, 1.0f, 0.5f), Color(1.0f, 0.5f, 0.5f)},
+                          Case{"Particles/Additive", Color(0.2f, 0.4f, 0.2f, 1.0f), Color(1.0f, 0.4f, 0.2f)},
+                          Case{"Particles/Alpha", Color(0.0f, 0.0f, 1.0f, 0.25f), Color(0.75f, 0.0f, 0.25f)}}) {
+        Material* m = Colored(c.color, c.shader);
+        m->SetMainTexture(Texture::White());  // particles would show a soft disc
+        front->SetSharedMaterial(m);
+        EXPECT_TRUE(Near(Centre(Frame()), c.expected)) << c.shader;
+    }
+}
+
+TEST_F(Offscreen, ParticlesShowOnlyWhilePlaying) {
+    SceneObject* emitter = world->CreateObject("Sparks");
+    emitter->GetTransform().SetPosition({0, 0, 4});
+    auto* particles = emitter->AddComponent<ParticleSystem>();
+    particles->main.playOnAwake = false;
+    particles->main.startSpeed = 0.0f;
+    particles->main.startSize = 3.0f;
+    particles->main.startLifetime = 0.25f;
+    particles->main.startColor = kGreen;
+    particles->emission.rateOverTime = 120.0f;
+    particles->shape.radius = 0.0f;
+    auto material = Material::Create("Particles/Alpha");
+    material->SetMainTexture(Texture::White());
+    particles->material = material.get();
+
+    world->TickFrames(5, 1.0f / 60.0f);
+    EXPECT_TRUE(Near(Centre(Frame()), kBackground));
+    particles->Play();
+    world->TickFrames(5, 1.0f / 60.0f);
+    EXPECT_TRUE(Near(Centre(Frame()), kGreen));
+    EXPECT_GT(render->Stats().particles, 0);
+    particles->Stop();
+    world->TickFrames(30, 1.0f / 60.0f);
+    EXPECT_FALSE(particles->IsPlaying());
+    EXPECT_TRUE(Near(Centre(Frame()), kBackground)) << "stopped particles live out their lifetime and go";
+}
+
+namespace {
+// Moves its camera for the drawing only, as a camera shake does.
+class DrawFromElsewhere : public Component {
+public:
+    glm::vec3 offset{3.0f, 0.0f, 0.0f};
+    std::vector<std::string> calls;
+
+protected:
+    void OnPreRender(Camera& /*camera*/) override {
+        calls.push_back("pre");
+        saved_ = GetTransform().GetPosition();
+        GetTransform().SetPosition(saved_ + offset);
+    }
+    void OnPostRender(Camera& /*camera*/) override {
+        calls.push_back("post");
+        GetTransform().SetPosition(saved_);
+    }
+
+private:
+    glm::vec3 saved_{0.0f};
+};
+}  // namespace
+
+TEST_F(Offscreen, PreRenderHookPlacesTheCameraForTheDrawingOnly) {
+    Add(PrimitiveType::Box, {3, 0, 5}, Colored(kRed));
+    auto* hook = camera->GetSceneObject()->AddComponent<DrawFromElsewhere>();
+    Image frame = Frame();
+    EXPECT_TRUE(Near(Centre(frame), kRed)) << "drawn from where the hook put the camera";
+    EXPECT_EQ(camera->GetTransform().GetPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(hook->calls, (std::vector<std::string>{"pre", "post"}));
+}
+
+TEST_F(Offscreen, CameraIntoARenderTextureAndThumbnailsOfTemplates) {
+    Add(PrimitiveType::Box, {0, 0, 5}, Colored(kRed), glm::vec3(2.0f));
+    auto target = RenderTexture::Create(16, 16);
+    SceneObject* second = world->CreateObject("Thumbnails");
+    Camera* offscreen = second->AddComponent<Camera>();
+    offscreen->targetTexture = target.get();
+    offscreen->clearFlags = CameraClearFlags::SolidColor;
+    offscreen->backgroundColor = kBlue;
+    camera->GetTransform().SetEulerAngles({0.0f, 180.0f, 0.0f});  // the screen camera looks away
+    Image screen = Frame();
+    EXPECT_TRUE(Near(Centre(screen), kBackground));
+    Image texture = render->ReadPixels(*target);
+    ASSERT_EQ(texture.width, 16);
+    EXPECT_TRUE(Near(texture.Pixel(8, 8), kRed));
+    EXPECT_TRUE(Near(texture.Pixel(0, 0), kBlue));
+
+    // A template outside the world, framed whole on a clear background.
+    auto tree = SceneObject::CreateDetached("Vehicle");
+    tree->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Get(PrimitiveType::Box));
+    tree->AddComponent<MeshRenderer>()->SetSharedMaterial(Colored(kGreen));
+    tree->GetTransform().SetLocalPosition({100, 0, 0});
+    auto thumbnail = RenderTexture::Create(32, 32);
+    ASSERT_TRUE(render->RenderThumbnail(*tree, *thumbnail));
+    Image picture = render->ReadPixels(*thumbnail);
+    Color centre = picture.Pixel(16, 16);
+    EXPECT_GT(centre.g, 0.5f);
+    EXPECT_LT(centre.r, 0.1f);
+    EXPECT_FLOAT_EQ(picture.Pixel(0, 0).a, 0.0f) << "the background stays clear";
+}
+
+TEST_F(Offscreen, ModelPartsKeepTheirColoursAndASkinnedRendererDrawsThem) {
+    Model model("TwoTone");
+    ModelPart left;
+    left.position = {-0.5f, 0, 0};
+    left.color = kRed;
+    ModelPart right = left;
+    right.position = {0.5f, 0, 0};
+    right.color = kBlue;
+    model.SetParts({left, right});
+    SceneObject* o = world->CreateObject("Model");
+    o->GetTransform().SetPosition({0, 0, 3});
+    auto* skinned = o->AddComponent<SkinnedMeshRenderer>();
+    skinned->SetSharedMesh(&model);
+    skinned->SetSharedMaterial(Colored(Color::White(), "Unlit"));
+    Image frame = Frame();
+    glm::vec3 l = camera->WorldToScreenPoint({-0.5f, 0, 3});
+    glm::vec3 r = camera->WorldToScreenPoint({0.5f, 0, 3});
+    EXPECT_TRUE(Near(At(frame, static_cast<int>(l.x), static_cast<int>(l.y)), kRed));
+    EXPECT_TRUE(Near(At(frame, static_cast<int>(r.x), static_cast<int>(r.y)), kBlue));
+}
+
+TEST_F(Offscreen, DebugLinesLastOneFrame) {
+    render->DrawLine({-10, 0, 5}, {10, 0, 5}, kYellow);
+    Image frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 20, 32), kYellow) || Near(At(frame, 20, 31), kYellow));
+    EXPECT_EQ(render->PendingLineCount(), 0u);
+    EXPECT_TRUE(Near(At(Frame(), 20, 32), kBackground));
+}
+
+TEST_F(Offscreen, ScreenshotIsThePngOfTheFrame) {
+    Add(PrimitiveType::Box, {0, 0, 5}, Colored(kGreen), glm::vec3(2.0f));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "wreckway-screenshot-test" / "shot.png";
+    std::filesystem::remove(file);
+    render->RequestScreenshot(file);
+    world->Tick(1.0f / 60.0f);
+    ASSERT_EQ(render->ScreenshotsWritten(), 1) << render->ScreenshotError();
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, RenderTest::kSize);
+    EXPECT_EQ(h, RenderTest::kSize);
+    const unsigned char* centre = png + ((h / 2) * w + w / 2) * 4;
+    EXPECT_LT(centre[0], 10);
+    EXPECT_GT(centre[1], 245);
+    const unsigned char* corner = png;  // top left
+    EXPECT_NEAR(corner[0], 26, 3);
+    stbi_image_free(png);
+    std::filesystem::remove_all(file.parent_path());
+}
+
+TEST_F(Offscreen, OverlayTrianglesOnScreenAndInTheWorld) {
+    // A quad over the whole view, in the plane z = 0 of its batch.
+    auto quad = [](float size, const Color& c, const Texture* texture, OverlayShading shading) {
+        OverlayBatch b;
+        for (glm::vec2 p : {glm::vec2(0, 0), glm::vec2(size, 0), glm::vec2(size, size), glm::vec2(0, size)}) {
+            b.vertices.push_back({glm::vec3(p, 0.0f), p / size, c});
+        }
+        b.indices = {0, 1, 2, 0, 2, 3};
+        b.commands.push_back({texture, shading, 0, 6});
+        return b;
+    };
+    auto inside = Texture::SolidColor(Color(1, 1, 1, 1));
+    auto outside = Texture::SolidColor(Color(1, 1, 1, 0));
+    struct Case {
+        const char* what;
+        OverlayBatch batch;
+        Color expected;
+    };
+    OverlayBatch placed = quad(4.0f, kYellow, nullptr, OverlayShading::Textured);
+    placed.worldSpace = true;
+    placed.localToWorld = glm::translate(glm::mat4(1.0f), glm::vec3(-2, -2, 5));
+    const std::vector<Case> cases = {
+        {"screen pixels", quad(64.0f, kRed, nullptr, OverlayShading::Textured), kRed},
+        {"half transparent", quad(64.0f, Color(0, 0, 1, 0.5f), nullptr, OverlayShading::Textured),
+         Color(0.05f, 0.05f, 0.55f)},
+        {"inside a glyph", quad(64.0f, kGreen, inside.get(), OverlayShading::DistanceField), kGreen},
+        {"outside a glyph", quad(64.0f, kGreen, outside.get(), OverlayShading::DistanceField), kBackground},
+        {"in the world", placed, kYellow},
+    };
+    for (const Case& c : cases) {
+        world->Tick(1.0f / 60.0f);
+        render->DrawOverlay(*world, {c.batch});
+        EXPECT_TRUE(Near(Centre(render->ReadScreenPixels()), c.expected)) << c.what;
+    }
+}
