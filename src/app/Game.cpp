@@ -16,6 +16,7 @@
 #include "game/runner/Player.hpp"
 #include "toolkit/audio/AudioServiceTypes.hpp"
 #include "toolkit/fx/FxTypes.hpp"
+#include "toolkit/spawners/SpawnersTypes.hpp"
 
 namespace App {
 
@@ -40,6 +41,7 @@ void RegisterAllTypes() {
     Engine::RegisterUITypes();
     QEL::Toolkit::RegisterAudioServiceTypes();
     QEL::Toolkit::RegisterFxTypes();
+    QEL::Toolkit::RegisterSpawnersTypes();
     RegisterGameTypes();
 }
 

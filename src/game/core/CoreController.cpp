@@ -7,7 +7,9 @@
 #include "engine/data/Instantiate.hpp"
 #include "game/core/CamController.hpp"
 #include "game/core/ScoreController.hpp"
+#include "game/meta/VehicleDataDef.hpp"
 #include "game/runner/AIManager.hpp"
+#include "game/runner/DamageScript.hpp"
 #include "game/runner/Player.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"
 
@@ -105,13 +107,16 @@ void CoreController::CreatePlayer() {
     currentPlayer_ = player;
     copy->GetTransform().SetPosition(glm::vec3(0.0f));
 
-    // The first level is begun on foot; vehicles to start on arrive with the vehicle roster.
-    player->Setup(upgrades_, nullptr);
+    // The first level is always begun on foot.
+    const VehicleDataDef* startVehicule = nullptr;
+    if (static_cast<int32_t>(currentLevelIdx_) != 0 && config != nullptr) startVehicule = config->vehicules.defaultVehicle.Get();
+    player->Setup(upgrades_, startVehicule);
 
     player->onActiveTutoKeepPress.Add([this](bool v) { OnActiveTutoKeepPress(v); }, this);
     player->onActiveKeepHold.Add([this](bool v) { OnActiveTutoKeepHold(v); }, this);
     player->onActiveRelease.Add([this](bool v) { OnActiveTutoRelease(v); }, this);
     player->onNeedVehicule.Add([this](bool v) { OnActiveArrow(v); }, this);
+    player->onAddScore.Add([this](DamageScript* d) { OnAddScore(d); }, this);
     player->onStartJumpEnding.Add([this] { OnStartJumpEnding(); }, this);
     player->onStartEnding.Add([this] { OnStartEnding(); }, this);
     player->onWin.Add([this](float mult) { Win(mult); }, this);
@@ -181,6 +186,17 @@ void CoreController::OnActiveTutoRelease(bool active) { onActiveTutoRelease.Invo
 void CoreController::OnActiveArrow(bool active) {
     if (AIManager* ai = aIManager.Get()) ai->ActiveHelperVehicule(active);
 }
+void CoreController::OnAddScore(DamageScript* damageable) {
+    ScoreController* score = scoreController.Get();
+    if (score == nullptr || damageable == nullptr) return;
+    score->IncScore(damageable->nbrScoreToAdd, &damageable->GetTransform(), ScoreController::ScoreType::DEFAULT_SCORE);
+}
+
+void CoreController::SetUnlockedWeaponsDef(std::vector<Engine::Ref<VehicleDataDef>> vehicles, VehicleDataDef* lastReward) {
+    unlockedVehiclesDef_ = std::move(vehicles);
+    lastRewardVehicleDef_ = lastReward;
+}
+
 void CoreController::OnStartJumpEnding() {
     if (CamController* camera = cam.Get()) camera->Win();
 }

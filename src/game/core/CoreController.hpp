@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -16,10 +17,12 @@
 #include "game/core/GameStateType.hpp"
 
 class AIManager;
+class DamageScript;
 class CamController;
 class ScoreController;
 class Player;
 class UpgradeValues;
+class VehicleDataDef;
 
 class CoreController : public CoreBehaviour {
 public:
@@ -57,6 +60,11 @@ public:
     int64_t CurrentLevelIdx() const { return currentLevelIdx_; }
     Player* CurrentPlayer() const { return currentPlayer_.Get(); }
     bool ReviveDone() const { return reviveDone_; }
+    // The vehicles the player has unlocked; vehicle spawn points draw only among these.
+    const std::vector<Engine::Ref<VehicleDataDef>>& unlockedVehiclesDef() const { return unlockedVehiclesDef_; }
+    VehicleDataDef* lastRewardVehicleDef() const { return lastRewardVehicleDef_.Get(); }
+    // Called before each warm-up with the unlocked roster and the last vehicle won.
+    void SetUnlockedWeaponsDef(std::vector<Engine::Ref<VehicleDataDef>> vehicles, VehicleDataDef* lastReward);
 
     // The upgrade values given to each new runner (the application controller's); may be none.
     void SetUpgradeValues(const UpgradeValues* upgrades) { upgrades_ = upgrades; }
@@ -92,6 +100,7 @@ private:
     void OnActiveTutoKeepHold(bool active);
     void OnActiveTutoRelease(bool active);
     void OnActiveArrow(bool active);
+    void OnAddScore(DamageScript* damageable);
     void OnStartJumpEnding();
     void OnStartEnding();
     void CreatePlayer();
@@ -108,5 +117,7 @@ private:
     Engine::Ref<Player> currentPlayer_;
     bool reviveDone_ = false;
     const UpgradeValues* upgrades_ = nullptr;
+    std::vector<Engine::Ref<VehicleDataDef>> unlockedVehiclesDef_;
+    Engine::Ref<VehicleDataDef> lastRewardVehicleDef_;
 };
 ENGINE_REGISTER_COMPONENT(CoreController, CoreBehaviour);

@@ -1,5 +1,8 @@
 #include "game/core/CoreDef.hpp"
 
+#include "game/meta/VehicleDataDef.hpp"
+#include "toolkit/fx/FX.hpp"
+
 #include "game/runner/AIZombie.hpp"
 #include "game/runner/Player.hpp"
 
@@ -20,8 +23,10 @@ void PlayerDef::DeclareFields(Engine::FieldDeclarer<PlayerDef>& f) {
 }
 
 void VehiculeDef::DeclareFields(Engine::FieldDeclarer<VehiculeDef>& f) {
-    f.Field("sizeGizmoSpawnVehicule", &VehiculeDef::sizeGizmoSpawnVehicule)
+    f.Field("defaultVehicle", &VehiculeDef::defaultVehicle)
+        .Field("sizeGizmoSpawnVehicule", &VehiculeDef::sizeGizmoSpawnVehicule)
         .Field("timeBeforeEndStartWarning", &VehiculeDef::timeBeforeEndStartWarning)
+        .Field("fxShockWave", &VehiculeDef::fxShockWave)
         .Field("showFuel", &VehiculeDef::showFuel);
 }
 

@@ -13,6 +13,10 @@
 
 class AIZombie;
 class Player;
+class VehicleDataDef;
+namespace QEL::Toolkit {
+class FX;
+}
 
 struct PlayerDef {
     bool useTuto = false;
@@ -34,8 +38,12 @@ struct PlayerDef {
 ENGINE_REGISTER_RECORD(PlayerDef);
 
 struct VehiculeDef {
+    // The vehicle the runner starts on in every level but the first.
+    Engine::Ref<VehicleDataDef> defaultVehicle;
     glm::vec3 sizeGizmoSpawnVehicule{0.0f};
     float timeBeforeEndStartWarning = 0.0f;
+    // Played where the runner mounts a vehicle (not the start vehicle).
+    Engine::Ref<QEL::Toolkit::FX> fxShockWave;
     bool showFuel = false;
 
     static void DeclareFields(Engine::FieldDeclarer<VehiculeDef>& f);

@@ -8,7 +8,10 @@
 #include "game/core/InputController.hpp"
 #include "game/core/RunBootstrap.hpp"
 #include "game/core/ScoreController.hpp"
+#include "game/levelgen/LevelgenTypes.hpp"
 #include "game/levelgen/ProgressionDef.hpp"
+#include "game/meta/CustomizableDef.hpp"
+#include "game/meta/VehicleDataDef.hpp"
 #include "game/runner/AIManager.hpp"
 #include "game/runner/AISpawner.hpp"
 #include "game/runner/AIZombie.hpp"
@@ -20,7 +23,10 @@
 #include "game/runner/SwerveRunnerRotation.hpp"
 #include "game/runner/SwerveXInput.hpp"
 #include "game/runner/SwerveXSmoothMover.hpp"
+#include "game/runner/PathTypes.hpp"
+#include "game/runner/VehiculeTypes.hpp"
 #include "game/runner/WarningPlayer.hpp"
+#include "game/runner/WinZoneTypes.hpp"
 #include "toolkit/core/DisableOnStart.hpp"
 #include "toolkit/core/ScreenAutorotation.hpp"
 #include "toolkit/core/SortingLayer.hpp"
@@ -54,4 +60,11 @@ void RegisterGameTypes() {
     Engine::RegisterType<AIZombie>();
     Engine::RegisterType<AISpawner>();
     Engine::RegisterType<AIManager>();
+    Engine::RegisterType<VehicleStatDef>();
+    Engine::RegisterType<CustomizableDef>();
+    Engine::RegisterType<VehicleDataDef>();
+    RegisterVehiculeTypes();
+    RegisterWinZoneTypes();
+    RegisterPathTypes();
+    RegisterLevelgenTypes();
 }

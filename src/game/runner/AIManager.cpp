@@ -6,6 +6,7 @@
 
 #include "game/runner/AIZombie.hpp"
 #include "game/runner/Player.hpp"
+#include "game/runner/Vehicule.hpp"
 
 void AIManager::DeclareFields(Engine::FieldDeclarer<AIManager>& f) {
     f.Field("isActive", &AIManager::isActive)
@@ -96,10 +97,12 @@ void AIManager::Win(Player* winner) {
     }
 }
 
-// ---- vehicle seams ---------------------------------------------------------------------------
+// ---- vehicles ----------------------------------------------------------------------------------
 
-bool AIManager::VehiculeCanBeUse(Vehicule& /*vehicule*/) const {
-    return false;  // vehicule.canBeUse, with the vehicles
+bool AIManager::VehiculeCanBeUse(Vehicule& vehicule) const {
+    return vehicule.canBeUse;
 }
 
-void AIManager::SetVehiculeHelper(Vehicule& /*vehicule*/, bool /*active*/) {}  // vehicule.ActiveHelper(active)
+void AIManager::SetVehiculeHelper(Vehicule& vehicule, bool active) {
+    vehicule.ActiveHelper(active);
+}

@@ -37,7 +37,7 @@ protected:
     void Update() override;
 
 private:
-    // Vehicle seams, filled when vehicles arrive: canBeUse and ActiveHelper(active).
+    // canBeUse and ActiveHelper(active).
     bool VehiculeCanBeUse(Vehicule& vehicule) const;
     void SetVehiculeHelper(Vehicule& vehicule, bool active);
 };

@@ -8,6 +8,7 @@
 #include "engine/core/World.hpp"
 #include "game/runner/AIZombie.hpp"
 #include "game/runner/Player.hpp"
+#include "game/runner/Vehicule.hpp"
 #include "toolkit/vibration/VibrationManager.hpp"
 
 void DamageScript::DeclareFields(Engine::FieldDeclarer<DamageScript>& f) {
@@ -126,16 +127,20 @@ void DamageScript::Update() {
     timerBlinkNext = std::clamp(timerBlinkNext - toSubTimer, minTimerBlink, maxTimerBlink);
 }
 
-// ---- vehicle seams ---------------------------------------------------------------------------
+// ---- the vehicle on this object ----------------------------------------------------------------
 
 Engine::Ref<Vehicule> DamageScript::FindVehicule() const {
-    return {};  // GetComponent<Vehicule>(), with the vehicles
+    return GetComponent<Vehicule>();
 }
 
 int DamageScript::VehiculeLife() const {
-    return nbrDamage;  // the vehicle's life, with the vehicles
+    return vehicule ? vehicule->life : nbrDamage;
 }
 
-void DamageScript::MarkVehiculeUnusable() {}  // vehicule->canBeUse = false, with the vehicles
+void DamageScript::MarkVehiculeUnusable() {
+    if (vehicule) vehicule->canBeUse = false;
+}
 
-void DamageScript::StopVehicule() {}  // vehicule->StopVehicule(false), with the vehicles
+void DamageScript::StopVehicule() {
+    if (vehicule) vehicule->StopVehicule(false);
+}

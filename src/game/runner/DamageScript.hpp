@@ -15,7 +15,6 @@
 
 class AIZombie;
 class Player;
-// Arrives with the vehicles; until then no damageable finds one.
 class Vehicule;
 
 class DamageScript : public CoreBehaviour {
@@ -68,8 +67,7 @@ private:
     void StartDisable();
     float Now() const;
 
-    // Vehicle seams, filled when vehicles arrive: the vehicle on this object, its life, and
-    // its canBeUse = false / StopVehicule(false).
+    // The vehicle on this object, its life, and its canBeUse = false / StopVehicule(false).
     Engine::Ref<Vehicule> FindVehicule() const;
     int VehiculeLife() const;
     void MarkVehiculeUnusable();

@@ -1,11 +1,16 @@
 #include "game/runner/Player.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/core/MathUtil.hpp"
 #include "engine/core/World.hpp"
+#include "engine/data/Instantiate.hpp"
 #include "engine/physics/Collider.hpp"
+#include "game/meta/VehicleDataDef.hpp"
 #include "game/core/UpgradeValues.hpp"
 #include "game/runner/DamageScript.hpp"
+#include "game/runner/HelperCatchVehicule.hpp"
 #include "game/runner/RunnerConfig.hpp"
+#include "game/runner/Vehicule.hpp"
 #include "toolkit/vibration/VibrationManager.hpp"
 
 using QEL::Toolkit::Vibration::VibrationManager;
@@ -19,7 +24,9 @@ void Player::DeclareFields(Engine::FieldDeclarer<Player>& f) {
         .Field("animJump", &Player::animJump)
         .Field("posCombo", &Player::posCombo)
         .Field("deltoPosYWhenRun", &Player::deltoPosYWhenRun)
+        .Field("fxChoc", &Player::fxChoc)
         .Field("attachVehicule", &Player::attachVehicule)
+        .Field("cercleHelp", &Player::cercleHelp)
         .Field("WarningVehicule", &Player::WarningVehicule)
         .Field("jumpAddID", &Player::jumpAddID)
         .Field("addLifeVehiculeID", &Player::addLifeVehiculeID);
@@ -340,24 +347,60 @@ void Player::ShowWarning(bool show) const {
     if (WarningVehicule) WarningVehicule->GetSceneObject()->SetActive(show);
 }
 
-// ---- seams -----------------------------------------------------------------------------------
+// ---- vehicles and the catch ring -------------------------------------------------------------
 
-void Player::MountStartVehicule(const VehicleDataDef& /*startVehicule*/) {}  // arrives with vehicles
+void Player::MountStartVehicule(const VehicleDataDef& startVehicule) {
+    Vehicule* prefab = startVehicule.prefab.Get();
+    if (prefab == nullptr) {
+        Engine::Log::Error("start vehicle '" + startVehicule.Name() + "' has no prefab; the runner starts on foot",
+                           GetSceneObject());
+        return;
+    }
+    // A plain copy, not pooled, under the runner's parent.
+    Engine::Transform* parent = GetTransform().GetParent();
+    Vehicule* copy = Engine::Instantiate(*prefab, parent ? parent->GetSceneObject() : nullptr, *GetWorld());
+    if (copy == nullptr) return;
+    const VehicleStatDef& s = startVehicule.stats;
+    copy->Setup(s.life, s.speed, s.rotationSpeed, s.timeInvuStart, s.timerFuel);
+    copy->GetTransform().SetPosition(GetTransform().GetPosition());
+    copy->GetSceneObject()->SetActive(true);
+    AttachToVehicule(copy, true);
+}
 
-void Player::TakeControlOfVehicule(Vehicule& /*vehicule*/, bool /*force*/) {}  // arrives with vehicles
+void Player::TakeControlOfVehicule(Vehicule& vehicule, bool force) {
+    GetTransform().SetPosition(vehicule.GetTransform().GetPosition());
+    if (visual && vehicule.positionAttach) visual->SetPosition(vehicule.positionAttach->GetPosition());
+    vehicule.PlayerTakeControl(this, addLifeVehicule, force);
+    if (swerveRunnerRotation) {
+        swerveRunnerRotation->speed = vehicule.speed;
+        swerveRunnerRotation->rotationSpeed = vehicule.rotationSpeed;
+    }
+}
 
-void Player::StartVehiculeTimer() {}  // arrives with vehicles
+void Player::StartVehiculeTimer() {
+    if (Vehicule* v = currentVehicule.Get()) v->StartTimerVehicule(addLifeVehicule);
+}
 
-void Player::ExitCurrentVehicule() {}  // arrives with vehicles
+void Player::ExitCurrentVehicule() {
+    if (Vehicule* v = currentVehicule.Get()) v->PlayerExitVehicule();
+}
 
-void Player::StopCurrentVehicule(bool /*victory*/) {}  // arrives with vehicles
+void Player::StopCurrentVehicule(bool victory) {
+    if (Vehicule* v = currentVehicule.Get()) v->StopVehicule(victory);
+}
 
-void Player::HideCatchRing() {}  // arrives with the catch ring
+void Player::HideCatchRing() {
+    if (cercleHelp) cercleHelp->GetSceneObject()->SetActive(false);
+}
 
-void Player::ShowCatchRing(bool /*running*/) {}  // arrives with the catch ring
+void Player::ShowCatchRing(bool running) {
+    if (!cercleHelp) return;
+    cercleHelp->GetSceneObject()->SetActive(true);
+    cercleHelp->ActiveHelperCatchVehicule(running);
+}
 
 Engine::Ref<Vehicule> Player::CatchableVehicule() const {
-    return {};  // the catch ring's currentCatch, with the catch ring
+    return cercleHelp ? cercleHelp->currentCatch : Engine::Ref<Vehicule>();
 }
 
 bool Player::IsStartWinZone(Engine::Collider& /*other*/,
@@ -374,4 +417,11 @@ float Player::BestZoneMult() const {
     return 1.0f;  // the row's bestZone mult, with the win zones
 }
 
-void Player::PlayLandingEffect() {}  // arrives with the effects
+void Player::PlayLandingEffect() {
+    QEL::Toolkit::FX* fx = fxChoc.Get();
+    if (fx == nullptr) return;
+    const glm::vec3 root = GetTransform().GetPosition();
+    if (QEL::Toolkit::FX* copy = fx->PlayInstance(nullptr, GetTransform().GetParent())) {
+        copy->GetTransform().SetPosition(glm::vec3(root.x, 0.1f, root.z));
+    }
+}

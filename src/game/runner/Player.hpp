@@ -18,13 +18,13 @@
 #include "game/runner/PlayerAnim.hpp"
 #include "game/runner/SwerveRunnerRotation.hpp"
 #include "game/runner/WarningPlayer.hpp"
+#include "toolkit/fx/FX.hpp"
 
 namespace Engine {
 class Collider;
 }
 class UpgradeValues;
-// Vehicles, their catch ring and data, damageables and win zones: their code arrives with those
-// features; until then the runner never holds one.
+// Win zones arrive with the end of the level; until then the runner finds none.
 class Vehicule;
 class VehicleDataDef;
 class HelperCatchVehicule;
@@ -44,10 +44,11 @@ public:
     Engine::Ref<Engine::Transform> posCombo;
     // World height of the visual on foot and after death.
     float deltoPosYWhenRun = 0.337f;
-    // The landing effect fxChoc joins these fields with the effects.
+    // Played where the runner lands at the end of the level.
+    Engine::Ref<QEL::Toolkit::FX> fxChoc;
     // Parent given to a vehicle while it is ridden.
     Engine::Ref<Engine::Transform> attachVehicule;
-    // The catch ring; declared as a field once its type exists.
+    // The catch ring with its two trigger volumes.
     Engine::Ref<HelperCatchVehicule> cercleHelp;
     Engine::Ref<WarningPlayer> WarningVehicule;
     // Upgrade ids: the jump duration's addition and every vehicle's added fuel seconds.
@@ -117,8 +118,7 @@ private:
     void SetVisualHeight(float height) const;
     void ShowWarning(bool show) const;
 
-    // Seams for the vehicles, the catch ring, damageables, win zones and effects: each does
-    // nothing (or finds nothing) until its feature arrives.
+    // The win zones' seams find nothing until the win zones arrive.
     // Creates the start vehicle under the runner's parent, sets it up from its stats and mounts it.
     void MountStartVehicule(const VehicleDataDef& startVehicule);
     // Places the runner and its visual on the vehicle's seat, hands it control and takes its

@@ -1,0 +1,3 @@
+#include "game/levelgen/LevelgenTypes.hpp"
+
+void RegisterLevelgenTypes() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the level generation types (builders, sections, optional elements).
+void RegisterLevelgenTypes();

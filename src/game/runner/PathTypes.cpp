@@ -1,0 +1,3 @@
+#include "game/runner/PathTypes.hpp"
+
+void RegisterPathTypes() {}

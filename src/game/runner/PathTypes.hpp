@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the run path and placement types.
+void RegisterPathTypes();

@@ -1,0 +1,3 @@
+#include "game/runner/WinZoneTypes.hpp"
+
+void RegisterWinZoneTypes() {}

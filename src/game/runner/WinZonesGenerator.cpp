@@ -1,0 +1,5 @@
+#include "game/runner/WinZonesGenerator.hpp"
+
+void WinZonesGenerator::Setup() {}
+
+void WinZonesGenerator::DeclareFields(Engine::FieldDeclarer<WinZonesGenerator>&) {}

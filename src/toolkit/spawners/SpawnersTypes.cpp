@@ -1,0 +1,5 @@
+#include "toolkit/spawners/SpawnersTypes.hpp"
+
+namespace QEL::Toolkit {
+void RegisterSpawnersTypes() {}
+}  // namespace QEL::Toolkit
