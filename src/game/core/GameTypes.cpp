@@ -8,6 +8,7 @@
 #include "game/core/InputController.hpp"
 #include "game/core/RunBootstrap.hpp"
 #include "game/core/ScoreController.hpp"
+#include "game/core/TestTrack.hpp"
 #include "game/levelgen/LevelgenTypes.hpp"
 #include "game/levelgen/ProgressionDef.hpp"
 #include "game/meta/CustomizableDef.hpp"
@@ -60,6 +61,7 @@ void RegisterGameTypes() {
     Engine::RegisterType<AIZombie>();
     Engine::RegisterType<AISpawner>();
     Engine::RegisterType<AIManager>();
+    Engine::RegisterType<TestTrack>();
     Engine::RegisterType<VehicleStatDef>();
     Engine::RegisterType<CustomizableDef>();
     Engine::RegisterType<VehicleDataDef>();

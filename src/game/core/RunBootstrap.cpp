@@ -6,9 +6,11 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "game/core/CoreController.hpp"
+#include "game/meta/VehicleDataDef.hpp"
 
 void RunBootstrap::DeclareFields(Engine::FieldDeclarer<RunBootstrap>& f) {
-    f.Field("core", &RunBootstrap::core).Field("endPause", &RunBootstrap::endPause).Field("firstLevel", &RunBootstrap::firstLevel);
+    f.Field("core", &RunBootstrap::core).Field("endPause", &RunBootstrap::endPause).Field("firstLevel", &RunBootstrap::firstLevel)
+        .Field("vehicles", &RunBootstrap::vehicles);
 }
 
 void RunBootstrap::Start() { WarmupLevel(firstLevel); }
@@ -22,6 +24,7 @@ void RunBootstrap::WarmupLevel(int64_t level) {
     CoreController* controller = core.Get();
     if (controller == nullptr) return;
     endedAt_ = -1.0;
+    controller->SetUnlockedWeaponsDef(vehicles, nullptr);
     controller->Warmup(level);
     Engine::Log::Info(fmt::format("Level {} warmed up with seed {}", level + 1, controller->currentSeed), this);
 }

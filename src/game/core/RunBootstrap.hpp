@@ -4,15 +4,20 @@
 // the level on R.
 #pragma once
 
+#include <vector>
+
 #include "engine/data/Reflection.hpp"
 
 class CoreController;
+class VehicleDataDef;
 
 class RunBootstrap : public Engine::Component {
 public:
     // Seconds of real time after the end of a run before a tap warms up again.
     float endPause = 1.0f;
     int64_t firstLevel = 0;
+    // Handed to the run as the unlocked vehicles before every warm-up.
+    std::vector<Engine::Ref<VehicleDataDef>> vehicles;
 
     static void DeclareFields(Engine::FieldDeclarer<RunBootstrap>& f);
 
