@@ -13,6 +13,7 @@
 #include "engine/ui/UITypes.hpp"
 #include "game/core/CoreController.hpp"
 #include "game/core/GameTypes.hpp"
+#include "game/core/ScoreController.hpp"
 #include "game/runner/Player.hpp"
 #include "toolkit/audio/AudioServiceTypes.hpp"
 #include "toolkit/fx/FxTypes.hpp"
@@ -72,6 +73,7 @@ std::string GameSummary(const Engine::World& world) {
         glm::vec3 p = player->GetTransform().GetPosition();
         line += fmt::format(" runnerX={:.3f} runnerZ={:.3f}", p.x, p.z);
     }
+    if (const ScoreController* score = core->scoreController.Get()) line += fmt::format(" score={}", score->Score());
     return line;
 }
 

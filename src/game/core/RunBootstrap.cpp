@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "game/core/CoreController.hpp"
+#include "game/core/ScoreController.hpp"
 #include "game/meta/VehicleDataDef.hpp"
 
 void RunBootstrap::DeclareFields(Engine::FieldDeclarer<RunBootstrap>& f) {
@@ -13,7 +14,18 @@ void RunBootstrap::DeclareFields(Engine::FieldDeclarer<RunBootstrap>& f) {
         .Field("vehicles", &RunBootstrap::vehicles);
 }
 
-void RunBootstrap::Start() { WarmupLevel(firstLevel); }
+void RunBootstrap::Start() {
+    // Each smash in the log, for players and scripted runs.
+    if (CoreController* controller = core.Get(); controller != nullptr && controller->scoreController) {
+        ScoreController* score = controller->scoreController.Get();
+        score->onScore.AddListener(
+            [this, score](int inc, Engine::Transform*, ScoreController::ScoreType) {
+                Engine::Log::Info(fmt::format("Score {} (+{})", score->Score(), inc), this);
+            },
+            this);
+    }
+    WarmupLevel(firstLevel);
+}
 
 bool RunBootstrap::Tapped() const {
     const Engine::Input& input = GetWorld()->GetInput();
