@@ -10,7 +10,10 @@
 #include "game/runner/DamageScript.hpp"
 #include "game/runner/HelperCatchVehicule.hpp"
 #include "game/runner/RunnerConfig.hpp"
+#include "game/runner/StartWinZone.hpp"
 #include "game/runner/Vehicule.hpp"
+#include "game/runner/WinZone.hpp"
+#include "game/runner/WinZonesGenerator.hpp"
 #include "toolkit/vibration/VibrationManager.hpp"
 
 using QEL::Toolkit::Vibration::VibrationManager;
@@ -403,9 +406,11 @@ Engine::Ref<Vehicule> Player::CatchableVehicule() const {
     return cercleHelp ? cercleHelp->currentCatch : Engine::Ref<Vehicule>();
 }
 
-bool Player::IsStartWinZone(Engine::Collider& /*other*/,
-                            Engine::Ref<WinZonesGenerator>& /*generator*/) const {
-    return false;  // arrives with the win zones
+bool Player::IsStartWinZone(Engine::Collider& other, Engine::Ref<WinZonesGenerator>& generator) const {
+    const StartWinZone* start = other.GetComponentInParent<StartWinZone>();
+    if (start == nullptr) return false;
+    generator = start->winZonesGenerator;
+    return true;
 }
 
 bool Player::IsDestroyableObstacle(Engine::Collider& other) const {
@@ -414,7 +419,9 @@ bool Player::IsDestroyableObstacle(Engine::Collider& other) const {
 }
 
 float Player::BestZoneMult() const {
-    return 1.0f;  // the row's bestZone mult, with the win zones
+    const WinZonesGenerator* row = winZonesGenerator.Get();
+    const WinZone* best = row ? row->bestZone.Get() : nullptr;
+    return best ? best->mult() : 1.0f;
 }
 
 void Player::PlayLandingEffect() {

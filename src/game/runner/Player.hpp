@@ -24,7 +24,6 @@ namespace Engine {
 class Collider;
 }
 class UpgradeValues;
-// Win zones arrive with the end of the level; until then the runner finds none.
 class Vehicule;
 class VehicleDataDef;
 class HelperCatchVehicule;
@@ -118,7 +117,6 @@ private:
     void SetVisualHeight(float height) const;
     void ShowWarning(bool show) const;
 
-    // The win zones' seams find nothing until the win zones arrive.
     // Creates the start vehicle under the runner's parent, sets it up from its stats and mounts it.
     void MountStartVehicule(const VehicleDataDef& startVehicule);
     // Places the runner and its visual on the vehicle's seat, hands it control and takes its

@@ -1,11 +1,15 @@
 // A section decoration: creates one copy of a template drawn uniformly from its pool.
 #pragma once
 
+#include <vector>
+
 #include "engine/data/Reflection.hpp"
 
 class RandomEndLevelPickup : public Engine::Component {
 public:
-    // Called by the section's set-up.
+    std::vector<Engine::Ref<Engine::SceneObject>> instancePool;
+
+    // Called by the section's set-up; draws with the engine's shared generator.
     void Spawn();
 
     static void DeclareFields(Engine::FieldDeclarer<RandomEndLevelPickup>& f);

@@ -1,0 +1,76 @@
+#include "game/runner/WinZone.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/World.hpp"
+#include "engine/data/Instantiate.hpp"
+#include "engine/physics/Collider.hpp"
+#include "game/runner/ChestEndLevel.hpp"
+#include "game/runner/Player.hpp"
+
+void WinZone::DeclareFields(Engine::FieldDeclarer<WinZone>& f) {
+    f.Field("colorized", &WinZone::colorized)
+        .Field("colorizedGround", &WinZone::colorizedGround)
+        .Field("text", &WinZone::text)
+        .Field("spawnChest", &WinZone::spawnChest);
+}
+
+std::string WinZone::FormatMult(float mult) {
+    std::string label = fmt::format("X{:.1f}", mult);
+    std::replace(label.begin(), label.end(), ',', '.');
+    return label;
+}
+
+void WinZone::Setup(int zoneId, float zoneMult, Engine::Color zoneColor, Engine::Color zoneColorGround,
+                    Engine::Color hightlight, ChestEndLevel* c) {
+    id_ = zoneId;
+    mult_ = zoneMult;
+    color_ = zoneColor;
+    colorGround = zoneColorGround;
+    colorHightLight = hightlight;
+    SetColor(color_, colorGround);
+    SetText(FormatMult(mult_));
+
+    if (c != nullptr) {
+        Engine::SceneObject* parent = spawnChest ? spawnChest->GetSceneObject() : GetSceneObject();
+        chest_ = Engine::Instantiate(*c, parent, *GetWorld());
+    }
+}
+
+void WinZone::ActiveZone(bool active) {
+    if (active) {
+        SetColor(colorHightLight, colorHightLight);
+        if (ChestEndLevel* c = chest_.Get()) c->OpenChest();
+    } else {
+        SetColor(color_, colorGround);
+    }
+}
+
+void WinZone::SetColor(Engine::Color c, Engine::Color cGround) {
+    if (colorized) colorized->color = c;
+    if (colorizedGround) colorizedGround->color = cGround;
+}
+
+void WinZone::SetText(const std::string& t) {
+    for (const Engine::Ref<Engine::TextGraphic>& label : text) {
+        if (label) label->SetText(t);
+    }
+}
+
+void WinZone::OnTriggerEnter(Engine::Collider& other) {
+    if (isActive) return;
+    // A ridden vehicle is parented under the runner, so it counts as the runner.
+    Player* player = other.GetComponentInParent<Player>();
+    if (player == nullptr) return;
+
+    onPass.Invoke(this);
+    isActive = true;
+
+    if (chest_) {
+        player->ForceVictory();
+    } else {
+        player->EnterOnWinZone();
+    }
+}
