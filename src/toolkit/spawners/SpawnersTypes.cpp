@@ -1,5 +1,10 @@
 #include "toolkit/spawners/SpawnersTypes.hpp"
 
+#include "toolkit/spawners/PrefabSpawner.hpp"
+
 namespace QEL::Toolkit {
-void RegisterSpawnersTypes() {}
+void RegisterSpawnersTypes() {
+    Engine::RegisterType<GenericPrefabSpawner<Engine::Transform>>();
+    Engine::RegisterType<PrefabSpawner>();
+}
 }  // namespace QEL::Toolkit
