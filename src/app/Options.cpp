@@ -6,11 +6,15 @@ namespace App {
 
 const char* UsageLine() {
     return "usage: wreckway [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--assets DIR] "
-           "[--check-assets] [--size WxH] [--screenshot FILE] [--overlay] [--input FILE] [--scene NAME] [--help]";
+           "[--check-assets] [--size WxH] [--screenshot FILE] [--overlay] [--input FILE] [--scene NAME] [--levels A..B [--seed S]] [--help]";
 }
 
 namespace {
 bool ParseInt(const std::string& text, int& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+bool ParseInt64(const std::string& text, int64_t& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
 }
@@ -81,6 +85,24 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         } else if (a == "--scene") {
             if (!value(v)) return false;
             options.scene = v;
+        } else if (a == "--levels") {
+            if (!value(v)) return false;
+            const size_t dots = v.find("..");
+            int64_t first = 0, last = 0;
+            if (dots == std::string::npos || !ParseInt64(v.substr(0, dots), first) ||
+                !ParseInt64(v.substr(dots + 2), last) || first < 0 || last < first) {
+                error = "--levels needs a range of level indices like 0..9, not '" + v + "'";
+                return false;
+            }
+            options.levels = std::make_pair(first, last);
+        } else if (a == "--seed") {
+            int s = 0;
+            if (!value(v)) return false;
+            if (!ParseInt(v, s)) {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return false;
+            }
+            options.seed = s;
         } else if (a == "--overlay") {
             options.overlay = true;
         } else if (a == "--screenshot") {
@@ -90,6 +112,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (options.seed && !options.levels) {
+        error = "--seed goes with --levels A..B (the level tool)";
+        return false;
     }
     if (options.screenshot && !options.frames) {
         error = "--screenshot needs --frames N (the frame to write)";

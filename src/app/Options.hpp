@@ -1,6 +1,7 @@
 // Command-line options of the wreckway executable.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct Options {
     bool overlay = false;                             // --overlay: show the development overlay from the start
     std::optional<std::filesystem::path> inputFile;   // --input FILE: scripted presses, drags and keys
     std::string scene = "scenes/game";                // --scene NAME: the scene to play
+    // --levels A..B: generate the level indices A to B headless, report them and exit (the level tool)
+    std::optional<std::pair<int64_t, int64_t>> levels;
+    std::optional<int> seed;                          // --seed S: the seed of the first level generated
     bool help = false;
 };
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "Game.hpp"
+#include "LevelTool.hpp"
 #include "Options.hpp"
 #include "Runtime.hpp"
 #include "engine/core/Application.hpp"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
 
     App::RegisterAllTypes();
     if (options.assetsDir) Engine::AssetDatabase::SetSharedRoot(*options.assetsDir);
+    if (options.levels) return App::RunLevelTool(options, stdout);
     if (options.checkAssets) {
         std::filesystem::path folder = options.assetsDir.value_or(Engine::AssetDatabase::DefaultRoot());
         return Engine::RunAssetCheck(folder, stdout);

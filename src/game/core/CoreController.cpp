@@ -7,6 +7,7 @@
 #include "engine/data/Instantiate.hpp"
 #include "game/core/CamController.hpp"
 #include "game/core/ScoreController.hpp"
+#include "game/levelgen/LevelBuilderMultipleSections.hpp"
 #include "game/meta/VehicleDataDef.hpp"
 #include "game/runner/AIManager.hpp"
 #include "game/runner/DamageScript.hpp"
@@ -30,6 +31,7 @@ void CoreController::DeclareFields(Engine::FieldDeclarer<CoreController>& f) {
         .Field("scoreController", &CoreController::scoreController)
         .Field("aIManager", &CoreController::aIManager)
         .Field("dynamicCont", &CoreController::dynamicCont)
+        .Field("levelBuilder", &CoreController::levelBuilder)
         .Field("startPoint", &CoreController::startPoint)
         .Field("endPoint", &CoreController::endPoint)
         .Field("onWarmup", &CoreController::onWarmup)
@@ -54,16 +56,28 @@ void CoreController::Awake() {
     currentSeed = random->Next();
 }
 
-void CoreController::Update() { GameStateMachine.Update(); }
+void CoreController::Update() {
+    GameStateMachine.Update();
+}
 
 void CoreController::Warmup(int64_t levelIdx) {
     const ProgressionDef* progression = def ? def->GetProgression() : nullptr;
     if (levelIdx != currentLevelIdx_) {
-        // The level builder's PrepareNewLevel comes with generated levels.
+        if (LevelBuilderMultipleSections* builder = levelBuilder.Get()) builder->PrepareNewLevel();
         currentSeed = random->Next();
     } else if (progression == nullptr || !progression->replaySameLevelsAfterGameOver) {
         currentSeed = random->Next();
     }
+    random = std::make_unique<Engine::SeededRandom>(currentSeed);
+    currentLevelIdx_ = levelIdx;
+    GameStateMachine.SetState(&GS_WARMUP);
+}
+
+void CoreController::Warmup(int64_t levelIdx, int seed) {
+    if (levelIdx != currentLevelIdx_) {
+        if (LevelBuilderMultipleSections* builder = levelBuilder.Get()) builder->PrepareNewLevel();
+    }
+    currentSeed = seed;
     random = std::make_unique<Engine::SeededRandom>(currentSeed);
     currentLevelIdx_ = levelIdx;
     GameStateMachine.SetState(&GS_WARMUP);
@@ -75,6 +89,8 @@ void CoreController::EnterWarmup() {
     if (ScoreController* score = scoreController.Get()) score->Reset();
     currenciesController.Reset();
     CleanupDynamicCont();
+    if (LevelBuilderMultipleSections* builder = levelBuilder.Get())
+        builder->GenerateLevel(this, dynamicCont.Get(), *random, currentSeed);
     CreatePlayer();
     if (AIManager* ai = aIManager.Get()) ai->SetCurrentPlayer(currentPlayer_.Get());
     if (CamController* camera = cam.Get()) camera->Setup(currentPlayer_.Get());
@@ -86,7 +102,8 @@ void CoreController::CleanupDynamicCont() {
     if (container == nullptr) return;
     PoolsManager::ReleaseAllPooledChildren(container);
     std::vector<Engine::Ref<Engine::SceneObject>> children;
-    for (size_t i = 0; i < container->ChildCount(); ++i) children.emplace_back(container->GetChild(i)->GetSceneObject());
+    for (size_t i = 0; i < container->ChildCount(); ++i)
+        children.emplace_back(container->GetChild(i)->GetSceneObject());
     for (auto& child : children) {
         if (child) PoolsManager::ReleaseObject(child.Get());
     }
@@ -101,7 +118,8 @@ void CoreController::CreatePlayer() {
         Engine::Log::Error("The run has no runner template or no run container", this);
         return;
     }
-    Engine::SceneObject* copy = Engine::Instantiate(*prefab->GetSceneObject(), container->GetSceneObject(), *GetWorld());
+    Engine::SceneObject* copy =
+        Engine::Instantiate(*prefab->GetSceneObject(), container->GetSceneObject(), *GetWorld());
     Player* player = copy ? copy->GetComponent<Player>() : nullptr;
     if (player == nullptr) return;
     currentPlayer_ = player;
@@ -109,7 +127,8 @@ void CoreController::CreatePlayer() {
 
     // The first level is always begun on foot.
     const VehicleDataDef* startVehicule = nullptr;
-    if (static_cast<int32_t>(currentLevelIdx_) != 0 && config != nullptr) startVehicule = config->vehicules.defaultVehicle.Get();
+    if (static_cast<int32_t>(currentLevelIdx_) != 0 && config != nullptr)
+        startVehicule = config->vehicules.defaultVehicle.Get();
     player->Setup(upgrades_, startVehicule);
 
     player->onActiveTutoKeepPress.Add([this](bool v) { OnActiveTutoKeepPress(v); }, this);
@@ -130,9 +149,13 @@ void CoreController::Go() {
     GameStateMachine.SetState(&GS_STARTED);
 }
 
-void CoreController::EnterGame() { Engine::Log::Info("Enter Game", this); }
+void CoreController::EnterGame() {
+    Engine::Log::Info("Enter Game", this);
+}
 
-IInputsListener* CoreController::GameGetInputsListener() const { return currentPlayer_.Get(); }
+IInputsListener* CoreController::GameGetInputsListener() const {
+    return currentPlayer_.Get();
+}
 
 IInputsListener* CoreController::GetCurrentInputsListener() const {
     GameStateType* state = GameStateMachine.CurrentState();
@@ -155,7 +178,9 @@ void CoreController::EnterWon() {
     onGameWon.Invoke();
 }
 
-void CoreController::GameOver() { GameStateMachine.SetState(&GS_GAME_OVER); }
+void CoreController::GameOver() {
+    GameStateMachine.SetState(&GS_GAME_OVER);
+}
 
 void CoreController::EnterGameOver() {
     if (AIManager* ai = aIManager.Get()) {
@@ -178,21 +203,31 @@ void CoreController::WinCurrencies(int currency) {
     currenciesController.WinCurrency(currency, player ? &player->GetTransform() : nullptr);
 }
 
-void CoreController::WinCurrenciesRaw(int rawValue) { WinCurrencies(rawValue); }
+void CoreController::WinCurrenciesRaw(int rawValue) {
+    WinCurrencies(rawValue);
+}
 
-void CoreController::OnActiveTutoKeepPress(bool active) { onActiveTutoKeepPress.Invoke(active); }
-void CoreController::OnActiveTutoKeepHold(bool active) { onActiveTutoKeepHold.Invoke(active); }
-void CoreController::OnActiveTutoRelease(bool active) { onActiveTutoRelease.Invoke(active); }
+void CoreController::OnActiveTutoKeepPress(bool active) {
+    onActiveTutoKeepPress.Invoke(active);
+}
+void CoreController::OnActiveTutoKeepHold(bool active) {
+    onActiveTutoKeepHold.Invoke(active);
+}
+void CoreController::OnActiveTutoRelease(bool active) {
+    onActiveTutoRelease.Invoke(active);
+}
 void CoreController::OnActiveArrow(bool active) {
     if (AIManager* ai = aIManager.Get()) ai->ActiveHelperVehicule(active);
 }
 void CoreController::OnAddScore(DamageScript* damageable) {
     ScoreController* score = scoreController.Get();
     if (score == nullptr || damageable == nullptr) return;
-    score->IncScore(damageable->nbrScoreToAdd, &damageable->GetTransform(), ScoreController::ScoreType::DEFAULT_SCORE);
+    score->IncScore(damageable->nbrScoreToAdd, &damageable->GetTransform(),
+                    ScoreController::ScoreType::DEFAULT_SCORE);
 }
 
-void CoreController::SetUnlockedWeaponsDef(std::vector<Engine::Ref<VehicleDataDef>> vehicles, VehicleDataDef* lastReward) {
+void CoreController::SetUnlockedWeaponsDef(std::vector<Engine::Ref<VehicleDataDef>> vehicles,
+                                           VehicleDataDef* lastReward) {
     unlockedVehiclesDef_ = std::move(vehicles);
     lastRewardVehicleDef_ = lastReward;
 }
@@ -200,14 +235,29 @@ void CoreController::SetUnlockedWeaponsDef(std::vector<Engine::Ref<VehicleDataDe
 void CoreController::OnStartJumpEnding() {
     if (CamController* camera = cam.Get()) camera->Win();
 }
-void CoreController::OnStartEnding() { onActiveEndLevel.Invoke(); }
+void CoreController::OnStartEnding() {
+    onActiveEndLevel.Invoke();
+}
 
-glm::vec3 CoreController::StartPosition() const { return startPoint ? startPoint->GetPosition() : glm::vec3(0.0f); }
-glm::vec3 CoreController::EndPosition() const { return endPoint ? endPoint->GetPosition() : glm::vec3(0.0f); }
+glm::vec3 CoreController::StartPosition() const {
+    if (const LevelBuilderMultipleSections* builder = levelBuilder.Get()) {
+        const std::vector<Engine::Transform*> starts = builder->GetStartPositions();
+        return starts.empty() ? glm::vec3(0.0f) : starts.front()->GetPosition();
+    }
+    return startPoint ? startPoint->GetPosition() : glm::vec3(0.0f);
+}
+
+glm::vec3 CoreController::EndPosition() const {
+    if (const LevelBuilderMultipleSections* builder = levelBuilder.Get()) return builder->GetEndPosition();
+    return endPoint ? endPoint->GetPosition() : glm::vec3(0.0f);
+}
 
 float CoreController::GetProgression() const {
     Player* player = currentPlayer_.Get();
     glm::vec3 s = StartPosition();
     glm::vec3 p = player ? player->GetTransform().GetPosition() : s;
-    return glm::distance(p, s) / glm::distance(s, EndPosition());
+    const float length = glm::distance(s, EndPosition());
+    // No track (a level that could not be built): nothing to measure against.
+    if (!(length > 0.0f)) return 0.0f;
+    return glm::distance(p, s) / length;
 }

@@ -19,6 +19,7 @@
 class AIManager;
 class DamageScript;
 class CamController;
+class LevelBuilderMultipleSections;
 class ScoreController;
 class Player;
 class UpgradeValues;
@@ -32,6 +33,8 @@ public:
     Engine::Ref<CamController> cam;
     Engine::Ref<ScoreController> scoreController;
     Engine::Ref<AIManager> aIManager;
+    // Builds the level's track; without one the scene's fixed start and end points serve.
+    Engine::Ref<LevelBuilderMultipleSections> levelBuilder;
     // The currency won during the run; configured from the gameplay configuration when created.
     CoreCurrenciesController currenciesController;
 
@@ -61,7 +64,9 @@ public:
     Player* CurrentPlayer() const { return currentPlayer_.Get(); }
     bool ReviveDone() const { return reviveDone_; }
     // The vehicles the player has unlocked; vehicle spawn points draw only among these.
-    const std::vector<Engine::Ref<VehicleDataDef>>& unlockedVehiclesDef() const { return unlockedVehiclesDef_; }
+    const std::vector<Engine::Ref<VehicleDataDef>>& unlockedVehiclesDef() const {
+        return unlockedVehiclesDef_;
+    }
     VehicleDataDef* lastRewardVehicleDef() const { return lastRewardVehicleDef_.Get(); }
     // Called before each warm-up with the unlocked roster and the last vehicle won.
     void SetUnlockedWeaponsDef(std::vector<Engine::Ref<VehicleDataDef>> vehicles, VehicleDataDef* lastReward);
@@ -70,13 +75,17 @@ public:
     void SetUpgradeValues(const UpgradeValues* upgrades) { upgrades_ = upgrades; }
 
     void Warmup(int64_t levelIdx);
+    // Warms up levelIdx with the given seed instead of the seed rule (tools, tests, the debug
+    // panel); later warm-ups draw their seeds from it as usual.
+    void Warmup(int64_t levelIdx, int seed);
     void Go();
     bool CanRevive() const { return !reviveDone_; }
     void Revive();
     // Adds currency to the run's counter, the runner's position as the visual origin.
     void WinCurrencies(int currency);
     void WinCurrenciesRaw(int rawValue);
-    // How far the runner is along the level: 0 at the start, past 1 beyond the end point.
+    // How far the runner is along the level: 0 at the start, past 1 beyond the end point; 0 when
+    // the start and end points coincide (no track was built).
     float GetProgression() const;
     IInputsListener* GetCurrentInputsListener() const;
     void CleanupDynamicCont();

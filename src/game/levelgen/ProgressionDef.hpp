@@ -1,5 +1,5 @@
 // The progression: which levels have how many sections and with which weighted difficulties
-// they are drawn.
+// they are drawn, and the section templates the draws pick from.
 #pragma once
 
 #include <string>
@@ -7,6 +7,8 @@
 
 #include "engine/data/Reflection.hpp"
 #include "toolkit/random/RandomPool.hpp"
+
+class Section;
 
 // A weighted section difficulty.
 struct DifficultyPoolElem : QEL::Toolkit::RandomPoolElement<int> {
@@ -19,16 +21,15 @@ ENGINE_REGISTER_RECORD(DifficultyPoolElem);
 // The levels of one stretch of the progression.
 struct LevelDef {
     int levelCount = 0;
+    // Sections of such a level, the initial and final sections included.
     int sectionCount = 0;
     std::vector<DifficultyPoolElem> randomDiffPool;
+    // For odd positions; randomDiffPool serves every position when this is empty.
     std::vector<DifficultyPoolElem> randomDiffPoolAlt;
+    // When not empty, the level's middle as it stands: nothing is drawn.
+    std::vector<Engine::Ref<Section>> forcedSections;
 
-    static void DeclareFields(Engine::FieldDeclarer<LevelDef>& f) {
-        f.Field("levelCount", &LevelDef::levelCount)
-            .Field("sectionCount", &LevelDef::sectionCount)
-            .Field("randomDiffPool", &LevelDef::randomDiffPool)
-            .Field("randomDiffPoolAlt", &LevelDef::randomDiffPoolAlt);
-    }
+    static void DeclareFields(Engine::FieldDeclarer<LevelDef>& f);
 };
 ENGINE_REGISTER_RECORD(LevelDef);
 
@@ -37,13 +38,15 @@ public:
     bool replaySameLevelsAfterGameOver = true;
     bool removePreviousSectionsForNextGame = false;
     std::vector<LevelDef> levels;
+    // Put first and last in every level; may be empty.
+    Engine::Ref<Section> initialSection;
+    Engine::Ref<Section> finalSection;
+    // Every template that may be drawn, besides those found under sectionDirs.
+    std::vector<Engine::Ref<Section>> sections;
+    // Asset folders holding section templates ("sections", "sections/desert"); every template
+    // below one whose root carries a Section joins the draw (see LevelGenerator::AllSections).
     std::vector<std::string> sectionDirs{"Assets/Prefabs/Sections"};
 
-    static void DeclareFields(Engine::FieldDeclarer<ProgressionDef>& f) {
-        f.Field("replaySameLevelsAfterGameOver", &ProgressionDef::replaySameLevelsAfterGameOver)
-            .Field("removePreviousSectionsForNextGame", &ProgressionDef::removePreviousSectionsForNextGame)
-            .Field("levels", &ProgressionDef::levels)
-            .Field("sectionDirs", &ProgressionDef::sectionDirs);
-    }
+    static void DeclareFields(Engine::FieldDeclarer<ProgressionDef>& f);
 };
 ENGINE_REGISTER_ASSET(ProgressionDef, Engine::Asset);
