@@ -116,6 +116,8 @@ int RunLevelTool(const Options& options, std::FILE* out) {
                    SectionsLine(builder), counts.vehicles, counts.zombies, counts.obstacles);
     }
     fmt::print(out, "{} level(s), {} needed the fallback or could not be built\n", last - first + 1, failed);
+    // As the game does when it quits: the pools let go of their copies before the world goes.
+    world.SendApplicationQuit();
     return failed > 0 ? 1 : 0;
 }
 

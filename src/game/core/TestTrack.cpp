@@ -7,6 +7,7 @@
 #include "game/runner/AISpawner.hpp"
 #include "game/runner/RandomEndLevelPickup.hpp"
 #include "game/runner/SpawnVehicule.hpp"
+#include "toolkit/pooling/PoolsManager.hpp"
 
 void TestTrack::DeclareFields(Engine::FieldDeclarer<TestTrack>& f) {
     f.Field("core", &TestTrack::core).Field("trackPrefab", &TestTrack::trackPrefab).Operation("Rebuild", &TestTrack::Rebuild);
@@ -35,7 +36,11 @@ void SetupZombies(Engine::SceneObject& object, AIManager* ai, Engine::SeededRand
 
 void TestTrack::Rebuild() {
     CoreController* controller = core.Get();
-    if (Engine::SceneObject* old = current.Get()) GetWorld()->Destroy(old);
+    if (Engine::SceneObject* old = current.Get()) {
+        // Pooled zombies and effects go back to their pools before the copy goes.
+        QEL::Toolkit::Pooling::PoolsManager::ReleaseAllPooledChildren(&old->GetTransform());
+        GetWorld()->Destroy(old);
+    }
     current.Reset();
     if (controller == nullptr || !trackPrefab) {
         Engine::Log::Error("The test track needs its run controller and a track template", this);

@@ -33,7 +33,8 @@ SectionList LevelGenerator::AllSections(const ProgressionDef& progression, Engin
     for (const Engine::Ref<Section>& s : progression.sections) {
         if (s && !Contains(all, s.Get())) all.push_back(s);
     }
-    if (progression.sectionDirs.empty()) return all;
+    // The folders only stand in for a list designers have not filled: a listed pool is the pool.
+    if (!all.empty() || progression.sectionDirs.empty()) return all;
     const std::vector<std::string> names = database.Names();
     for (const std::string& dir : progression.sectionDirs) {
         const std::string prefix = FolderPrefix(dir);

@@ -27,10 +27,10 @@ public:
     static SectionList GenerateLevel(const CoreDef& def, int64_t levelIdx, Engine::SeededRandom& random,
                                      const SectionList& forceLevel, const SectionList& previousSections);
 
-    // The templates that may be drawn: progression.sections, then the templates found under
-    // each of progression.sectionDirs in the database (asset names below the folder, in name
-    // order, whose root carries a Section), each template once. A leading "Assets/" of a folder
-    // names the asset folder itself.
+    // The templates that may be drawn: progression.sections, each once; only when that list is
+    // empty, the templates found under each of progression.sectionDirs in the database (asset
+    // names below the folder, in name order, whose root carries a Section). A leading "Assets/"
+    // of a folder names the asset folder itself.
     static SectionList AllSections(const ProgressionDef& progression, Engine::AssetDatabase& database);
     // The same over the database the game loads from.
     static SectionList AllSections(const ProgressionDef& progression);

@@ -41,10 +41,10 @@ public:
     // Put first and last in every level; may be empty.
     Engine::Ref<Section> initialSection;
     Engine::Ref<Section> finalSection;
-    // Every template that may be drawn, besides those found under sectionDirs.
+    // Every template that may be drawn.
     std::vector<Engine::Ref<Section>> sections;
-    // Asset folders holding section templates ("sections", "sections/desert"); every template
-    // below one whose root carries a Section joins the draw (see LevelGenerator::AllSections).
+    // Asset folders holding section templates ("sections", "sections/desert"); drawn from only
+    // while sections is empty (see LevelGenerator::AllSections).
     std::vector<std::string> sectionDirs{"Assets/Prefabs/Sections"};
 
     static void DeclareFields(Engine::FieldDeclarer<ProgressionDef>& f);

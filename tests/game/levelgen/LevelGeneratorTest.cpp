@@ -208,7 +208,7 @@ TEST(LevelGenerator, AConfigurationThatCannotGiveALevelIsOneErrorAndAnEmptyList)
     }
 }
 
-TEST(LevelGenerator, SectionFoldersListTheirTemplatesInNameOrderAfterTheListedOnes) {
+TEST(LevelGenerator, SectionFoldersStandInForAnEmptyListInNameOrder) {
     Engine::LogCapture log;
     Engine::AssetDatabase database(std::filesystem::path(WRECKWAY_TEST_DATA_DIR) / "game/levelgen/fixtures");
     ProgressionDef progression;
@@ -222,11 +222,13 @@ TEST(LevelGenerator, SectionFoldersListTheirTemplatesInNameOrderAfterTheListedOn
             out.push_back(s->GetSceneObject()->Name());
         return out;
     };
+    // A listed pool is the pool; the folders are not read.
+    EXPECT_EQ(names({"sections"}), std::vector<std::string>{"Listed"});
+    progression.sections.clear();
     // "not_a_section" has no Section and "settings" is a data asset: neither is drawn.
-    EXPECT_EQ(names({"sections"}), (std::vector<std::string>{"Listed", "Bridge", "Turn", "Ramp"}));
-    EXPECT_EQ(names({"Assets/sections/desert/", "sections"}),
-              (std::vector<std::string>{"Listed", "Turn", "Bridge", "Ramp"}));
-    EXPECT_EQ(names({"Assets/Prefabs/Sections"}), std::vector<std::string>{"Listed"});
+    EXPECT_EQ(names({"sections"}), (std::vector<std::string>{"Bridge", "Turn", "Ramp"}));
+    EXPECT_EQ(names({"Assets/sections/desert/", "sections"}), (std::vector<std::string>{"Turn", "Bridge", "Ramp"}));
+    EXPECT_TRUE(names({"Assets/Prefabs/Sections"}).empty());
     EXPECT_TRUE(database.Problems().empty());
     const Section* ramp = database.Load<Section>("sections/ramp");
     ASSERT_NE(ramp, nullptr);
