@@ -13,6 +13,7 @@
 #include "engine/ui/UITypes.hpp"
 #include "game/core/CoreController.hpp"
 #include "game/core/GameTypes.hpp"
+#include "game/core/RunBootstrap.hpp"
 #include "game/core/ScoreController.hpp"
 #include "game/runner/Player.hpp"
 #include "toolkit/audio/AudioServiceTypes.hpp"
@@ -59,6 +60,15 @@ bool StartGame(Engine::World& world, const Options& options, std::string& error)
     if (roots.empty()) {
         error = fmt::format("the scene '{}' could not be loaded", options.scene);
         return false;
+    }
+    if (options.level || options.seed) {
+        RunBootstrap* bootstrap = world.FindObjectOfType<RunBootstrap>(true);
+        if (bootstrap == nullptr) {
+            error = fmt::format("--level and --seed need a run in the scene '{}'", options.scene);
+            return false;
+        }
+        if (options.level) bootstrap->firstLevel = *options.level;
+        bootstrap->firstSeed = options.seed;
     }
     return true;
 }

@@ -6,7 +6,7 @@ namespace App {
 
 const char* UsageLine() {
     return "usage: wreckway [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--assets DIR] "
-           "[--check-assets] [--size WxH] [--screenshot FILE] [--overlay] [--input FILE] [--scene NAME] [--levels A..B [--seed S]] [--help]";
+           "[--check-assets] [--size WxH] [--screenshot FILE] [--overlay] [--input FILE] [--scene NAME] [--seed S] [--level N] [--levels A..B] [--help]";
 }
 
 namespace {
@@ -103,6 +103,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.seed = s;
+        } else if (a == "--level") {
+            int64_t n = 0;
+            if (!value(v)) return false;
+            if (!ParseInt64(v, n) || n < 0) {
+                error = "--level needs a level index (0 is the first level), not '" + v + "'";
+                return false;
+            }
+            options.level = n;
         } else if (a == "--overlay") {
             options.overlay = true;
         } else if (a == "--screenshot") {
@@ -113,8 +121,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             return false;
         }
     }
-    if (options.seed && !options.levels) {
-        error = "--seed goes with --levels A..B (the level tool)";
+    if (options.level && options.levels) {
+        error = "--level is for a run; the level tool takes --levels A..B";
         return false;
     }
     if (options.screenshot && !options.frames) {

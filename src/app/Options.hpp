@@ -25,6 +25,7 @@ struct Options {
     // --levels A..B: generate the level indices A to B headless, report them and exit (the level tool)
     std::optional<std::pair<int64_t, int64_t>> levels;
     std::optional<int> seed;                          // --seed S: the seed of the first level generated
+    std::optional<int64_t> level;                     // --level N: the first run's level index (0 is level 1)
     bool help = false;
 };
 

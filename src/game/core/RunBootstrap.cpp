@@ -24,6 +24,13 @@ void RunBootstrap::Start() {
             },
             this);
     }
+    if (CoreController* controller = core.Get(); controller != nullptr && firstSeed) {
+        endedAt_ = -1.0;
+        controller->SetUnlockedWeaponsDef(vehicles, nullptr);
+        controller->Warmup(firstLevel, *firstSeed);
+        Engine::Log::Info(fmt::format("Level {} warmed up with seed {}", firstLevel + 1, controller->currentSeed), this);
+        return;
+    }
     WarmupLevel(firstLevel);
 }
 

@@ -4,6 +4,7 @@
 // the level on R.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/data/Reflection.hpp"
@@ -18,6 +19,8 @@ public:
     int64_t firstLevel = 0;
     // Handed to the run as the unlocked vehicles before every warm-up.
     std::vector<Engine::Ref<VehicleDataDef>> vehicles;
+    // The first warm-up's seed (a designer's or a test's choice); drawn as usual when empty.
+    std::optional<int> firstSeed;
 
     static void DeclareFields(Engine::FieldDeclarer<RunBootstrap>& f);
 
