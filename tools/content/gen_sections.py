@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""Writes the level generator's content under assets/: the drawable sections, the initial and
+final sections, the win zone and chest templates, and the progression table.
+
+Sections are straight stretches of road laid end to end along +z. Each carries its own road, its
+obstacles (nested obstacle templates), vehicle spawn points, zombie hordes, optional decorations
+and alternative obstacle sets, a run path and an overlap marker. Tweak the tables and run again:
+
+    python3 tools/content/gen_sections.py
+
+Needs the run's content (tools/content/gen_run_content.py) for the obstacles, vehicles and zombies.
+"""
+
+from gen_run_content import asset, node, part, r, ref, template, write
+
+LENGTH = 80.0  # a drawn section, in world units
+HALF_ROAD = 5.0
+
+
+def data(name):
+    return asset("vehicles/data/" + name)
+
+
+# Weighted vehicle draws of the spawn points, by how strong the section's obstacles are.
+LIGHT = [("Scooter", 3), ("Buggy", 3), ("Pickup", 2)]
+MIXED = [("Buggy", 2), ("Pickup", 3), ("Truck", 2), ("Tank", 1)]
+HEAVY = [("Pickup", 1), ("Truck", 3), ("Tank", 3)]
+
+
+class Section:
+    def __init__(self, name, difficulty, can_mirror, length=LENGTH):
+        self.name = name
+        self.difficulty = difficulty
+        self.can_mirror = can_mirror
+        self.length = length
+        self.children = []
+        self.counts = {}
+
+    def _name(self, base):
+        n = self.counts.get(base, 0)
+        self.counts[base] = n + 1
+        return "%s_%02d" % (base, n)
+
+    def obstacle(self, kind, x, z, into=None):
+        (into if into is not None else self.children).append(
+            {"template": "obstacles/" + kind, "name": self._name(kind), "position": r([x, 0, z])})
+
+    def row(self, kind, z, xs, into=None):
+        for x in xs:
+            self.obstacle(kind, x, z, into)
+
+    def spawn(self, z, entries, x=0.0, into=None):
+        listing = [{"element": data(n), "weight": w} for n, w in entries]
+        (into if into is not None else self.children).append(node(self._name("Spawn"), (x, 0, z), components=[
+            {"type": "SpawnVehicule", "listDataPrefab": listing}]))
+
+    def horde(self, kind, x, z, xcount, zcount, spacing, into=None):
+        (into if into is not None else self.children).append(node(self._name("Horde" + kind), (x, 0, z), components=[
+            {"type": "AISpawner", "prefabSpawn": asset("zombies/" + kind, "AIZombie"), "spacing": spacing,
+             "randomOffset": 0.3, "xCount": xcount, "zCount": zcount}]))
+
+    def alternatives(self, name, sets, counts=((1, 1),)):
+        """An OptionalElement choosing among groups of children; None entries show nothing."""
+        pool, groups = [], []
+        for i, build in enumerate(sets):
+            if build is None:
+                pool.append({"weight": 1})
+                continue
+            group_name = "%s%c" % (name[:3], ord("A") + i)
+            items = []
+            build(items)
+            groups.append(node(group_name, children=items))
+            pool.append({"element": ref(name + "/" + group_name), "weight": 1})
+        self.children.append(node(name, components=[
+            {"type": "OptionalElement", "instancePool": pool,
+             "countToChoosePool": [{"element": c, "weight": w} for c, w in counts]}], children=groups))
+
+    def road(self):
+        L = self.length
+        out = [
+            part("Road", "Box", "road", (0, -0.05, L / 2), (2 * HALF_ROAD, 0.1, L)),
+            part("GrassL", "Box", "grass", (-HALF_ROAD - 6, -0.08, L / 2), (12, 0.1, L)),
+            part("GrassR", "Box", "grass", (HALF_ROAD + 6, -0.08, L / 2), (12, 0.1, L)),
+            part("CurbL", "Box", "curb", (-HALF_ROAD - 0.15, 0.05, L / 2), (0.3, 0.2, L)),
+            part("CurbR", "Box", "curb", (HALF_ROAD + 0.15, 0.05, L / 2), (0.3, 0.2, L)),
+        ]
+        for i in range(int(L // 10)):
+            out.append(part("Lane%d" % i, "Box", "lane", (0, 0.005, 5 + 10 * i), (0.25, 0.01, 3)))
+        return node("Ground", children=out)
+
+    def decorations(self):
+        L = self.length
+
+        def trees(side):
+            def build(items):
+                for i in range(int(L // 16)):
+                    z = 8 + 16 * i
+                    items.append(node("Tree%d" % i, (side * 9, 0, z), children=[
+                        part("Trunk", "Cylinder", "curb", (0, 0.8, 0), (0.35, 0.8, 0.35)),
+                        part("Crown", "Sphere", "grass", (0, 2.2, 0), (2.0, 2.0, 2.0)),
+                    ]))
+            return build
+
+        def lamps(items):
+            for i in range(int(L // 20)):
+                z = 10 + 20 * i
+                for side in (-1, 1):
+                    items.append(node("Lamp%d%s" % (i, "L" if side < 0 else "R"), (side * 6.2, 0, z), children=[
+                        part("Pole", "Cylinder", "post", (0, 1.6, 0), (0.15, 1.6, 0.15)),
+                        part("Light", "Sphere", "arrow_yellow", (0, 3.3, 0), (0.5, 0.5, 0.5)),
+                    ]))
+
+        self.alternatives("Decorations", [trees(-1), trees(1), lamps, None], counts=((1, 2), (2, 1)))
+
+    def markers(self):
+        L = self.length
+        path = node("Path", components=[{"type": "PathToRun", "chaikin": {"ratio": 0.25, "iterations": 3}}],
+                    children=[node("P%d" % i, (0, 0, L * i / 4)) for i in range(1, 5)])
+        end = node("End", (0, 0, L))
+        avoid = node("Avoid", (0, 0, L / 2), scale=(L / 2 - 2, 4, 1),
+                     components=[{"type": "SectionsBuilderAvoidIntersection"}])
+        return [path, end, avoid]
+
+    def components(self):
+        return [
+            {"type": "Section", "difficulty": self.difficulty, "pathToRun": ref("Path", "PathToRun")},
+            {"type": "BuildInfo", "endPosition": ref("End"), "canMirror": self.can_mirror,
+             "avoidIntersections": [ref("Avoid", "SectionsBuilderAvoidIntersection")]},
+        ]
+
+    def write(self, extra_components=()):
+        self.decorations()
+        children = [self.road()] + self.markers() + self.children
+        write("sections/" + self.name, template(self.name, self.components() + list(extra_components), children))
+
+
+C3 = (-1.5, 0, 1.5)
+
+
+def drawable_sections():
+    out = []
+
+    # ---- difficulty 0: cones and barrels, light vehicles ---------------------------------------
+    s = Section("easy_straight_cones", 0, False)
+    s.spawn(14, LIGHT, x=-3)
+    s.row("Cone", 24, C3)
+    s.row("Cone", 36, (-0.75, 0.75))
+    s.row("Barrel", 50, (-3, 0, 3))
+    s.spawn(64, LIGHT, x=3)
+    out.append(s)
+
+    s = Section("easy_straight_barrels", 0, False)
+    s.spawn(10, LIGHT, x=3)
+    s.row("Barrel", 26, (-1.2, 1.2))
+    s.row("Cone", 40, (-3, 0, 3))
+    s.spawn(56, LIGHT, x=-3)
+    s.row("Barrel", 70, C3)
+    out.append(s)
+
+    s = Section("easy_side_slalom", 0, True)
+    for i, z in enumerate(range(18, 74, 8)):
+        s.obstacle("Cone", -2.5 if i % 2 == 0 else 2.5, z)
+    s.spawn(12, LIGHT, x=3.5)
+    s.spawn(60, LIGHT, x=-3.5)
+    out.append(s)
+
+    s = Section("easy_side_walkers", 0, True)
+    s.spawn(12, LIGHT, x=-3)
+    s.horde("Walker", 1, 34, 2, 2, 2)
+    s.row("Cone", 54, (-2, -0.5))
+    s.spawn(66, LIGHT, x=3)
+    out.append(s)
+
+    # ---- difficulty 1: crates and walker hordes ------------------------------------------------
+    s = Section("crates_straight", 1, False)
+    s.spawn(10, MIXED, x=-3)
+    s.row("Crate", 26, C3)
+    s.row("Barrel", 40, (-3, 3))
+    s.alternatives("Obstacles", [lambda it: s.row("Crate", 54, (-1.2, 1.2), it),
+                                 lambda it: s.row("Barrel", 54, C3, it)])
+    s.spawn(66, MIXED, x=3)
+    out.append(s)
+
+    s = Section("walkers_horde", 1, False)
+    s.spawn(10, MIXED, x=3)
+    s.horde("Walker", -3, 28, 4, 3, 2)
+    s.row("Cone", 50, C3)
+    s.spawn(64, MIXED, x=-3)
+    out.append(s)
+
+    s = Section("crates_side_chicane", 1, True)
+    s.spawn(10, MIXED, x=-3.5)
+    s.row("Crate", 26, (-4, -2.5))
+    s.row("Barrel", 38, (1.5, 3))
+    s.row("Crate", 50, (-1, 0.5))
+    s.horde("Walker", 2, 58, 2, 2, 2)
+    s.spawn(70, MIXED, x=3.5)
+    out.append(s)
+
+    s = Section("walkers_side_pack", 1, True)
+    s.spawn(12, MIXED, x=3)
+    s.horde("Walker", -4, 30, 3, 2, 2)
+    s.row("Crate", 46, (2, 3.5))
+    s.alternatives("Obstacles", [lambda it: s.row("Barrel", 58, (-1.5, 0), it),
+                                 lambda it: s.horde("Walker", -1.5, 58, 2, 1, 2, it), None])
+    s.spawn(68, MIXED, x=-3)
+    out.append(s)
+
+    # ---- difficulty 2: barriers and brutes -----------------------------------------------------
+    s = Section("barriers_straight", 2, False)
+    s.spawn(10, MIXED, x=-3)
+    s.obstacle("Barrier", 0, 28)
+    s.row("Crate", 40, (-3, 3))
+    s.horde("Brute", -2.5, 50, 3, 2, 2.5)
+    s.spawn(68, MIXED, x=3)
+    out.append(s)
+
+    s = Section("brutes_horde", 2, False)
+    s.spawn(10, HEAVY, x=3)
+    s.horde("Brute", -2.5, 26, 3, 3, 2.5)
+    s.row("Barrel", 48, C3)
+    s.horde("Walker", -3, 56, 4, 2, 2)
+    s.spawn(70, HEAVY, x=-3)
+    out.append(s)
+
+    s = Section("barrier_side_gate", 2, True)
+    s.spawn(10, MIXED, x=-3.5)
+    s.row("Barrier", 30, (-2.8, 2.8))
+    s.row("Crate", 44, (-4, -2.5, 2.5))
+    s.alternatives("Obstacles", [lambda it: s.horde("Brute", 1, 54, 2, 2, 2.5, it),
+                                 lambda it: s.row("Barrier", 56, (2.8,), it)])
+    s.spawn(68, MIXED, x=3.5)
+    out.append(s)
+
+    s = Section("brutes_side_flank", 2, True)
+    s.spawn(12, HEAVY, x=3)
+    s.horde("Brute", -4, 28, 2, 3, 2.5)
+    s.obstacle("Barrier", 2.5, 44)
+    s.row("Crate", 56, (-1.5, 0))
+    s.spawn(68, HEAVY, x=-3)
+    out.append(s)
+
+    # ---- difficulty 3: walls and relays --------------------------------------------------------
+    s = Section("wall_straight", 3, False)
+    s.spawn(8, HEAVY, x=-3)
+    s.row("Crate", 22, C3)
+    s.obstacle("Wall", 0, 40)
+    s.spawn(54, HEAVY, x=0)  # the relay behind the wall
+    s.horde("Walker", -3, 64, 4, 2, 2)
+    out.append(s)
+
+    s = Section("relay_straight", 3, False)
+    s.spawn(10, MIXED, x=3)
+    s.row("Barrier", 30, (-2.8, 2.8))
+    s.obstacle("Wall", 0, 46)
+    s.spawn(58, HEAVY, x=-3)
+    s.spawn(62, HEAVY, x=3)
+    s.horde("Brute", -2.5, 70, 3, 1, 2.5)
+    out.append(s)
+
+    s = Section("wall_side_detour", 3, True)
+    s.spawn(10, HEAVY, x=-3.5)
+    s.row("Wall", 32, (-2.5, 0.5))
+    s.row("Crate", 44, (3, 4))
+    s.horde("Brute", -3, 52, 3, 2, 2.5)
+    s.spawn(68, HEAVY, x=3.5)
+    out.append(s)
+
+    s = Section("relay_side_swap", 3, True)
+    s.spawn(8, MIXED, x=3.5)
+    s.obstacle("Wall", 3, 30)
+    s.spawn(40, HEAVY, x=-3.5)
+    s.horde("Walker", -4, 50, 4, 2, 2)
+    s.alternatives("Obstacles", [lambda it: s.obstacle("Wall", -3, 64, it),
+                                 lambda it: s.row("Barrier", 64, (-2.8,), it)])
+    s.spawn(72, HEAVY, x=3.5)
+    out.append(s)
+
+    # ---- difficulty 4: blocks and dense hordes -------------------------------------------------
+    s = Section("blocks_straight", 4, False)
+    s.spawn(8, HEAVY, x=-3)
+    s.row("Block", 24, (-4, 4))
+    s.horde("Brute", -2.5, 32, 3, 3, 2.5)
+    s.obstacle("Wall", 0, 52)
+    s.row("Block", 62, (-3.5, 3.5))
+    s.spawn(70, HEAVY, x=0)
+    out.append(s)
+
+    s = Section("horde_straight", 4, False)
+    s.spawn(8, HEAVY, x=3)
+    s.horde("Walker", -4, 20, 5, 4, 2)
+    s.horde("Brute", -2.5, 36, 3, 3, 2.5)
+    s.row("Barrier", 54, (-2.8, 2.8))
+    s.spawn(68, HEAVY, x=-3)
+    out.append(s)
+
+    s = Section("blocks_side_squeeze", 4, True)
+    s.spawn(8, HEAVY, x=-3.5)
+    s.row("Block", 26, (-4, -1.5))
+    s.obstacle("Wall", 3, 40)
+    s.row("Block", 54, (0.5, 3.5))
+    s.horde("Brute", -4, 60, 2, 2, 2.5)
+    s.spawn(72, HEAVY, x=-3.5)
+    out.append(s)
+
+    s = Section("horde_side_rush", 4, True)
+    s.spawn(8, HEAVY, x=3.5)
+    s.horde("Brute", -4.5, 22, 3, 4, 2.5)
+    s.row("Wall", 44, (3, 4.5))
+    s.alternatives("Obstacles", [lambda it: s.row("Block", 58, (-1, 1), it),
+                                 lambda it: s.horde("Walker", -2, 58, 3, 2, 2, it)])
+    s.spawn(70, HEAVY, x=-3.5)
+    out.append(s)
+
+    return out
+
+
+def start_section():
+    s = Section("start", 0, False, length=40)
+    # On foot (the first level) the runner touches this one at once; later the start vehicle
+    # smashes it away.
+    s.spawn(7, [("Scooter", 1)], x=0)
+    s.row("Cone", 24, (-3, 3))
+    s.children.append(node("Starts", children=[node("Start0", (0, 0, 1))]))
+    s.write([{"type": "StartSection", "startPositions": ref("Starts"), "section": ref("", "Section")}])
+
+
+ZONE_LENGTH = 8.0
+ZONE_COUNT = 10
+
+
+def win_zone_templates():
+    # A zone: a trigger across the road, a flat coloured ground, a marker arch and the label.
+    flat = {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+            "anchoredPosition": [0, 0], "sizeDelta": [1000, 100 * ZONE_LENGTH - 20]}
+    ground = node("GroundCanvas", (0, 0.02, 0), rot=(90, 0, 0), scale=(0.01, 0.01, 0.01), components=[
+        flat, {"type": "Canvas", "renderMode": "WorldSpace", "scaleMode": "ConstantPixelSize", "scaleFactor": 1},
+        {"type": "UIImage", "color": "#FFFFFF", "raycastTarget": False}])
+    label_rect = dict(flat, sizeDelta=[600, 200])
+    label = node("LabelCanvas", (0, 3.2, -ZONE_LENGTH / 2 + 0.2), scale=(0.01, 0.01, 0.01), components=[
+        label_rect, {"type": "Canvas", "renderMode": "WorldSpace", "scaleMode": "ConstantPixelSize", "scaleFactor": 1},
+        {"type": "FacingCamera"}], children=[
+        node("Marker", components=[dict(flat, sizeDelta=[560, 180]), {"type": "UIImage", "color": "#FFFFFF",
+                                                                      "raycastTarget": False}]),
+        node("Label", components=[dict(flat, sizeDelta=[560, 180]),
+                                  {"type": "Text", "text": "X1.0", "fontSize": 120, "color": "#1E1E28",
+                                   "raycastTarget": False}]),
+    ])
+    write("winzones/WinZone", template("WinZone", [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [2 * HALF_ROAD + 2, 3, ZONE_LENGTH]},
+        {"type": "WinZone", "colorized": ref("LabelCanvas/Marker", "UIImage"),
+         "colorizedGround": ref("GroundCanvas", "UIImage"), "text": [ref("LabelCanvas/Label", "Text")],
+         "spawnChest": ref("ChestPoint")},
+    ], [ground, label, node("ChestPoint", (0, 0, 0))]))
+
+    write("winzones/Chest", template("Chest", [{"type": "ChestEndLevel"}], [
+        part("Box", "RoundedBox", "obs_crate", (0, 0.6, 0), (2.0, 1.2, 1.3)),
+        part("Lid", "RoundedBox", "arrow_yellow", (0, 1.35, 0), (2.1, 0.35, 1.4)),
+        part("Lock", "Box", "obs_hazard", (0, 0.9, -0.67), (0.35, 0.45, 0.1)),
+    ]))
+
+
+def final_section():
+    s = Section("final", 0, False, length=30 + ZONE_LENGTH * ZONE_COUNT + 20)
+    s.children.append(node("StartWinZone", (0, 0, 6), components=[
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [2 * HALF_ROAD + 4, 3, 1]},
+        {"type": "StartWinZone", "winZonesGenerator": ref("WinZones", "WinZonesGenerator")}]))
+    s.children.append(node("WinZones", (0, 0, 20), components=[
+        {"type": "WinZonesGenerator", "prefab": asset("winzones/WinZone", "WinZone"),
+         "prefabChest": asset("winzones/Chest", "ChestEndLevel"), "delta": ZONE_LENGTH, "count": ZONE_COUNT,
+         "multLastZone": 5}]))
+    s.write()
+
+
+def progression(sections):
+    by_diff = {}
+    for s in sections:
+        by_diff.setdefault(s.difficulty, []).append(s)
+
+    def pool(weights):
+        return [{"element": d, "weight": w} for d, w in weights]
+
+    forced = [asset("sections/easy_straight_cones", "Section"), asset("sections/easy_side_walkers", "Section"),
+              asset("sections/crates_straight", "Section")]
+    levels = [
+        # The first level is hand-made: the tutorial on easy ground.
+        {"levelCount": 1, "sectionCount": 5, "randomDiffPool": [], "randomDiffPoolAlt": [], "forcedSections": forced},
+        {"levelCount": 4, "sectionCount": 5, "randomDiffPool": pool([(0, 3), (1, 1)]), "randomDiffPoolAlt": []},
+        {"levelCount": 10, "sectionCount": 6, "randomDiffPool": pool([(0, 2), (1, 2)]),
+         "randomDiffPoolAlt": pool([(1, 2), (2, 1)])},
+        {"levelCount": 15, "sectionCount": 7, "randomDiffPool": pool([(1, 2), (2, 2)]),
+         "randomDiffPoolAlt": pool([(0, 1), (1, 2)])},
+        {"levelCount": 20, "sectionCount": 8, "randomDiffPool": pool([(1, 1), (2, 2), (3, 1)]),
+         "randomDiffPoolAlt": pool([(1, 2), (2, 1)])},
+        {"levelCount": 25, "sectionCount": 9, "randomDiffPool": pool([(2, 2), (3, 2), (4, 1)]),
+         "randomDiffPoolAlt": pool([(1, 1), (2, 2)])},
+        {"levelCount": 25, "sectionCount": 10, "randomDiffPool": pool([(2, 1), (3, 2), (4, 2)]),
+         "randomDiffPoolAlt": pool([(1, 1), (2, 2), (3, 1)])},
+        # From level 101 on, the last entry serves every level.
+        {"levelCount": 1, "sectionCount": 12, "randomDiffPool": pool([(3, 2), (4, 3)]),
+         "randomDiffPoolAlt": pool([(2, 2), (3, 1)])},
+    ]
+    write("core/ProgressionDef", {
+        "type": "ProgressionDef",
+        "replaySameLevelsAfterGameOver": True,
+        "removePreviousSectionsForNextGame": True,
+        "levels": levels,
+        "initialSection": asset("sections/start", "Section"),
+        "finalSection": asset("sections/final", "Section"),
+        "sections": [asset("sections/" + s.name, "Section") for s in sections],
+        "sectionDirs": ["sections"],
+    })
+    return by_diff
+
+
+def main():
+    sections = drawable_sections()
+    for s in sections:
+        s.write()
+    start_section()
+    win_zone_templates()
+    final_section()
+    by_diff = progression(sections)
+    for d in sorted(by_diff):
+        print("difficulty %d: %s" % (d, ", ".join(s.name for s in by_diff[d])))
+    print("%d drawable sections" % len(sections))
+
+
+if __name__ == "__main__":
+    main()
