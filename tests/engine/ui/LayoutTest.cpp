@@ -234,3 +234,25 @@ TEST(CanvasHierarchy, RootCanvasesDrawBySortingOrderThenHierarchy) {
 }
 
 }  // namespace
+
+// A world-space canvas is placed by its Transform, under objects that are no UI: the layout of a
+// frame leaves it where it was put, whatever its anchored position says.
+TEST(CanvasHierarchy, AWorldCanvasKeepsItsPlacementUnderAPlainParent) {
+    UIWorld ui;
+    SceneObject* vehicle = ui.world.CreateObject("Vehicle");
+    SceneObject* gaugeObject = ui.world.CreateObject("Gauge", vehicle);
+    // As a template copy is made: inactive, the placement first, then the rect and the canvas.
+    gaugeObject->SetActive(false);
+    gaugeObject->GetTransform().SetLocalPosition({0.5f, 2.4f, -1.0f});
+    auto* rect = gaugeObject->AddComponent<RectTransform>();
+    auto* gauge = gaugeObject->AddComponent<Canvas>();
+    gauge->renderMode = CanvasRenderMode::WorldSpace;
+    rect->SetSizeDelta({220, 36});
+    SceneObject* fill = CreateUIObject(ui.world, "Fill", gaugeObject);
+    fill->GetComponent<RectTransform>()->FillParent();
+    gaugeObject->SetActive(true);
+    ui.world.Tick(UIWorld::kFrame);
+    gauge->UpdateLayout();
+    EXPECT_EQ(gaugeObject->GetTransform().GetLocalPosition(), glm::vec3(0.5f, 2.4f, -1.0f));
+    EXPECT_EQ(glm::vec2(fill->GetTransform().GetLocalPosition()), glm::vec2(0.0f, 0.0f));
+}
