@@ -512,10 +512,12 @@ def write_vehicles():
 # ---- obstacles ---------------------------------------------------------------------------------
 
 # name: strength, score, knock-away (speed, spin), hit effect, wreck colour, collider (size, centre),
-# the body (primitive, material, position, scale) and extra parts.
+# the body (primitive, material, position, scale) and extra parts. A vehicle is wrecked by whatever
+# is at least as strong as itself: cones give way to any vehicle, walls to the Tank alone, and
+# blocks to none.
 OBSTACLES = {
     "Cone": {
-        "damage": 1, "score": 1, "knock": (14, 6), "fx": "Hit", "disable": "#7A3A10",
+        "damage": 0, "score": 1, "knock": (14, 6), "fx": "Hit", "disable": "#7A3A10",
         "collider": ((0.8, 1.0, 0.8), (0, 0.5, 0)),
         "body": ("Cone", "obs_cone", (0, 0.52, 0), (0.7, 0.95, 0.7)),
         "parts": [
@@ -524,7 +526,7 @@ OBSTACLES = {
         ],
     },
     "Barrel": {
-        "damage": 2, "score": 2, "knock": (13, 6), "fx": "Hit", "disable": "#5A1A1C",
+        "damage": 1, "score": 2, "knock": (13, 6), "fx": "Hit", "disable": "#5A1A1C",
         "collider": ((1.0, 1.25, 1.0), (0, 0.62, 0)),
         "body": ("Cylinder", "obs_barrel", (0, 0.6, 0), (0.9, 1.2, 0.9)),
         "parts": [
@@ -533,7 +535,7 @@ OBSTACLES = {
         ],
     },
     "Crate": {
-        "damage": 3, "score": 3, "knock": (12, 5), "fx": "Hit", "disable": "#4A3018",
+        "damage": 2, "score": 3, "knock": (12, 5), "fx": "Hit", "disable": "#4A3018",
         "collider": ((1.35, 1.35, 1.35), (0, 0.67, 0)),
         "body": ("Box", "obs_crate", (0, 0.65, 0), (1.3, 1.3, 1.3)),
         "parts": [
@@ -545,7 +547,7 @@ OBSTACLES = {
         ],
     },
     "Barrier": {
-        "damage": 4, "score": 5, "knock": (12, 4), "fx": "HitHeavy", "disable": "#5A1A1C",
+        "damage": 3, "score": 5, "knock": (12, 4), "fx": "HitHeavy", "disable": "#5A1A1C",
         "collider": ((3.3, 1.3, 0.8), (0, 0.65, 0)),
         "body": ("RoundedBox", "obs_barrier", (0, 0.5, 0), (3.2, 1.0, 0.7)),
         "parts": [
@@ -623,9 +625,9 @@ def write_obstacles():
 
 ZOMBIES = {
     # scale of the body, skin and shirt, strength, score, knock-away (speed, spin)
-    "Walker": {"scale": 0.85, "skin": "zmb_skin_walker", "shirt": "zmb_shirt_walker", "damage": 1,
+    "Walker": {"scale": 0.85, "skin": "zmb_skin_walker", "shirt": "zmb_shirt_walker", "damage": 0,
                "score": 2, "knock": (12, 6)},
-    "Brute": {"scale": 1.15, "skin": "zmb_skin_brute", "shirt": "zmb_shirt_brute", "damage": 2,
+    "Brute": {"scale": 1.15, "skin": "zmb_skin_brute", "shirt": "zmb_shirt_brute", "damage": 1,
               "score": 4, "knock": (10, 4), "bulk": 1.35},
 }
 
@@ -1047,7 +1049,6 @@ def patch_scene():
     scene = read("scenes/game")
     level = find(scene["objects"], "Level")
     run = find(level["children"], "Run")
-    core_ref = ref("Level/Run", "CoreController")
 
     # The run's score and zombie manager live next to the run controller.
     for type_name in ("ScoreController", "AIManager"):
@@ -1061,12 +1062,9 @@ def patch_scene():
     boot = component(run, "RunBootstrap")
     boot["vehicles"] = [data(n) for n in VEHICLES]
 
-    track = find(level["children"], "TestTrack")
-    if track is None:
-        track = node("TestTrack")
-        runs = next(i for i, c in enumerate(level["children"]) if c.get("name") == "Run")
-        level["children"].insert(runs + 1, track)
-    track["components"] = [{"type": "TestTrack", "core": core_ref, "trackPrefab": asset("track/TestTrack")}]
+    # The scene lays generated levels (tools/content/gen_sections.py); the test track is kept as a
+    # template for trying vehicles and obstacles: a TestTrack component with core = the Run
+    # object's CoreController and trackPrefab = track/TestTrack plays it in a scene.
     write("scenes/game", scene)
 
 

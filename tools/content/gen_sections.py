@@ -11,7 +11,7 @@ and alternative obstacle sets, a run path and an overlap marker. Tweak the table
 Needs the run's content (tools/content/gen_run_content.py) for the obstacles, vehicles and zombies.
 """
 
-from gen_run_content import asset, node, part, r, ref, template, write
+from gen_run_content import asset, node, part, r, read, ref, template, write
 
 LENGTH = 80.0  # a drawn section, in world units
 HALF_ROAD = 5.0
@@ -320,7 +320,10 @@ def start_section():
     # On foot (the first level) the runner touches this one at once; later the start vehicle
     # smashes it away.
     s.spawn(7, [("Scooter", 1)], x=0)
-    s.row("Cone", 24, (-3, 3))
+    # Cones on the line for the first smashes: any vehicle knocks them away.
+    s.row("Cone", 18, (-0.6, 0.6))
+    s.row("Cone", 26, (0,))
+    s.row("Cone", 34, (-0.6, 0.6))
     s.children.append(node("Starts", children=[node("Start0", (0, 0, 1))]))
     s.write([{"type": "StartSection", "startPositions": ref("Starts"), "section": ref("", "Section")}])
 
@@ -413,7 +416,29 @@ def progression(sections):
     return by_diff
 
 
+def find(children, name):
+    return next(c for c in children if c.get("name") == name)
+
+
+def patch_scene():
+    """The game scene lays generated levels: the run controller gets the level builder, the test
+    track goes, and the fixed ground strip becomes a wide backdrop under the sections' roads."""
+    scene = read("scenes/game")
+    level = find(scene["objects"], "Level")
+    level["children"] = [c for c in level["children"] if c.get("name") != "TestTrack"]
+    run = find(level["children"], "Run")
+    comps = run["components"]
+    if not any(c["type"] == "LevelBuilderMultipleSections" for c in comps):
+        comps.append({"type": "LevelBuilderMultipleSections"})
+    core = next(c for c in comps if c["type"] == "CoreController")
+    core["levelBuilder"] = ref("Level/Run", "LevelBuilderMultipleSections")
+    ground = find(level["children"], "Ground")
+    ground["children"] = [part("Backdrop", "Box", "grass", (0, -0.3, 1400), (400, 0.2, 3000))]
+    write("scenes/game", scene)
+
+
 def main():
+    patch_scene()
     sections = drawable_sections()
     for s in sections:
         s.write()

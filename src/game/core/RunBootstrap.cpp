@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "game/core/CoreController.hpp"
+#include "game/core/IInputsListener.hpp"
 #include "game/core/ScoreController.hpp"
 #include "game/meta/VehicleDataDef.hpp"
 
@@ -59,7 +60,13 @@ void RunBootstrap::Update() {
         return;
     }
     if (state == &controller->GS_WARMUP) {
-        if (Tapped()) controller->Go();
+        if (Tapped()) {
+            controller->Go();
+            // The press that starts the run is the run's first press: holding it rides, lifting it jumps.
+            const Engine::Input& input = GetWorld()->GetInput();
+            if (IInputsListener* listener = controller->GetCurrentInputsListener())
+                listener->InputDown(glm::vec3(input.GetTouch(0).position, 0.0f));
+        }
         return;
     }
     if (state == &controller->GS_WON || state == &controller->GS_GAME_OVER) {

@@ -1,5 +1,8 @@
 #include "game/runner/Vehicule.hpp"
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.hpp"
 #include "engine/core/MathUtil.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
@@ -126,7 +129,10 @@ void Vehicule::Update() {
         if (wheel) wheel->GetTransform().Rotate(glm::vec3(angle, 0.0f, 0.0f), Engine::Space::Self);
     }
     if (Now() >= timeStartWarning) StartWarning();
-    if (GetRatioFuel() <= 0.0f) EjectFromVehicule();
+    if (GetRatioFuel() <= 0.0f) {
+        Engine::Log::Info(fmt::format("{} ran out of fuel", GetSceneObject()->Name()), this);
+        EjectFromVehicule();
+    }
 }
 
 void Vehicule::StartWarning() {
@@ -153,6 +159,7 @@ void Vehicule::OnTriggerEnter(Engine::Collider& other) {
     DamageScript* target = other.GetComponentInParent<DamageScript>();
     if (target == nullptr || target == damageScript.Get() || !target->canBeDestroy()) return;
     if (target->nbrDamage >= life) {
+        Engine::Log::Info(fmt::format("{} wrecked on {}", GetSceneObject()->Name(), target->GetSceneObject()->Name()), this);
         target->ExploseObject();
         EjectFromVehicule();
         VibrationManager::Vibrate(VibrationType::MEDIUM);
