@@ -84,6 +84,8 @@ std::string GameSummary(const Engine::World& world) {
         line += fmt::format(" runnerX={:.3f} runnerZ={:.3f}", p.x, p.z);
     }
     if (const ScoreController* score = core->scoreController.Get()) line += fmt::format(" score={}", score->Score());
+    // The multiplier of the farthest win zone passed.
+    if (core->GameStateMachine.CurrentState() == &core->GS_WON) line += fmt::format(" mult={:.1f}", core->multCurrency);
     return line;
 }
 
