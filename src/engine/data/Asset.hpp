@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+class ReadContext;
+
 class Asset : public Object {
 public:
     std::string GetName() const override { return name_; }
@@ -17,6 +19,9 @@ public:
 
     // Called once its fields are read and its references resolved.
     virtual void OnLoaded() {}
+    // Reports configuration problems that no single field shows (through context.Error), right
+    // after OnLoaded; the asset checker lists them with the file's name.
+    virtual void Validate(ReadContext& /*context*/) const {}
 
 private:
     std::string name_;

@@ -268,6 +268,7 @@ void AssetDatabase::LoadJson(Entry& entry) {
     ReadFields(*type, type->Cast(*entry.asset), json, context, {"type"});
     context.RunDeferred();
     entry.asset->OnLoaded();
+    entry.asset->Validate(context);
 }
 
 void AssetDatabase::ReadTemplate(Entry& entry, const Json& json, ReadContext& context) {

@@ -1,5 +1,7 @@
 #include "game/levelgen/ProgressionDef.hpp"
 
+#include "engine/data/DataContext.hpp"
+#include "game/levelgen/LevelGenerator.hpp"
 #include "game/levelgen/Section.hpp"
 
 void LevelDef::DeclareFields(Engine::FieldDeclarer<LevelDef>& f) {
@@ -18,4 +20,17 @@ void ProgressionDef::DeclareFields(Engine::FieldDeclarer<ProgressionDef>& f) {
         .Field("finalSection", &ProgressionDef::finalSection)
         .Field("sections", &ProgressionDef::sections)
         .Field("sectionDirs", &ProgressionDef::sectionDirs);
+}
+
+void ProgressionDef::Validate(Engine::ReadContext& context) const {
+    if (levels.empty()) {
+        context.Error("the progression has no levels: no level can be generated");
+        return;
+    }
+    const int ends = (initialSection ? 1 : 0) + (finalSection ? 1 : 0);
+    bool draws = false;
+    for (const LevelDef& level : levels) draws = draws || (level.forcedSections.empty() && level.sectionCount > ends);
+    if (!draws || !sections.empty() || context.Database() == nullptr) return;
+    if (LevelGenerator::AllSections(*this, *context.Database()).empty())
+        context.Error("the progression has no sections to draw (neither in sections nor under sectionDirs)");
 }

@@ -47,6 +47,9 @@ public:
     // while sections is empty (see LevelGenerator::AllSections).
     std::vector<std::string> sectionDirs{"Assets/Prefabs/Sections"};
 
+    // An empty levels list, or nothing to draw for a level that draws, is a configuration error.
+    void Validate(Engine::ReadContext& context) const override;
+
     static void DeclareFields(Engine::FieldDeclarer<ProgressionDef>& f);
 };
 ENGINE_REGISTER_ASSET(ProgressionDef, Engine::Asset);

@@ -234,3 +234,29 @@ TEST(LevelGenerator, SectionFoldersStandInForAnEmptyListInNameOrder) {
     ASSERT_NE(ramp, nullptr);
     EXPECT_EQ(ramp->difficulty, 2);
 }
+
+TEST(ProgressionDef, AProgressionThatCannotMakeALevelIsAConfigurationErrorNamingItsFile) {
+    struct Case {
+        const char* name;
+        const char* error;  // empty: no problem
+    };
+    const std::vector<Case> cases = {
+        {"core/no_levels", "the progression has no levels"},
+        {"core/nothing_to_draw", "the progression has no sections to draw"},
+        {"core/forced_only", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::LogCapture log;
+        Engine::AssetDatabase database(std::filesystem::path(WRECKWAY_TEST_DATA_DIR) / "game/levelgen/bad-progressions");
+        ASSERT_NE(database.Load<ProgressionDef>(c.name), nullptr) << "a faulty progression still loads";
+        const auto& problems = database.Problems();
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(problems.empty());
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].file, std::string(c.name) + ".json");
+        EXPECT_NE(problems[0].message.find(c.error), std::string::npos) << problems[0].Line();
+    }
+}
