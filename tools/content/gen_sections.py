@@ -432,6 +432,12 @@ def patch_scene():
         comps.append({"type": "LevelBuilderMultipleSections"})
     core = next(c for c in comps if c["type"] == "CoreController")
     core["levelBuilder"] = ref("Level/Run", "LevelBuilderMultipleSections")
+    # The effects of a run, ready in their pools before the first smash.
+    pools = find(scene["objects"], "Pools")
+    manager = next(c for c in pools["components"] if c["type"] == "PoolsManager")
+    manager["preloadPrefabs"] = [{"prefab": asset("fx/" + name, "PooledObject"), "preloadCount": count}
+                                 for name, count in (("Hit", 8), ("HitHeavy", 4), ("HitZombie", 8),
+                                                     ("ShockWave", 2), ("Landing", 1))]
     ground = find(level["children"], "Ground")
     ground["children"] = [part("Backdrop", "Box", "grass", (0, -0.3, 1400), (400, 0.2, 3000))]
     write("scenes/game", scene)
