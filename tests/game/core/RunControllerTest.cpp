@@ -16,7 +16,10 @@
 #include "game/core/InputController.hpp"
 #include "game/core/RunBootstrap.hpp"
 #include "game/core/ScoreController.hpp"
+#include "game/core/TestTrack.hpp"
 #include "game/runner/AIManager.hpp"
+#include "game/runner/AISpawner.hpp"
+#include "game/runner/AIZombie.hpp"
 #include "game/runner/Player.hpp"
 #include "game/runner/PlayerAnim.hpp"
 #include "game/runner/SwerveRunnerRotation.hpp"
@@ -371,4 +374,72 @@ TEST_F(RunTest, TheBootstrapWarmsUpStartsOnATapAndMovesOnAfterTheRun) {
     EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_WARMUP);
     level.world.Tick(0.02f);
     EXPECT_FALSE(before) << "the previous runner is gone";
+}
+
+TEST_F(RunTest, TheStartingTapIsTheRunnersFirstPressAndAChosenSeedStartsTheFirstRun) {
+    Engine::SceneObject* bootObject = level.world.CreateObject("Boot", level.root);
+    bootObject->SetActive(false);
+    auto* boot = bootObject->AddComponent<RunBootstrap>();
+    SetField(*boot, "core", Engine::Ref<CoreController>(core));
+    boot->firstLevel = 2;
+    boot->firstSeed = 1234;
+    bootObject->SetActive(true);
+    level.world.Tick(0.02f);
+    EXPECT_EQ(core->CurrentLevelIdx(), 2);
+    EXPECT_EQ(core->currentSeed, 1234);
+
+    Down(100);
+    ASSERT_EQ(core->GameStateMachine.CurrentState(), &core->GS_STARTED);
+    Engine::Transform& runner = core->CurrentPlayer()->GetTransform();
+    // Held still: the drag starts where the tap was, so the runner keeps straight on.
+    Move(100);
+    Move(100);
+    level.world.TickFrames(25, 0.02f);
+    EXPECT_NEAR(RunnerTesting::SignedYaw(runner.GetRotation()), 0.0f, 1e-4f);
+    EXPECT_NEAR(runner.GetPosition().x, 0.0f, 1e-4f);
+    Move(110);  // a drag to the right of the tap turns right
+    level.world.TickFrames(10, 0.02f);
+    EXPECT_GT(RunnerTesting::SignedYaw(runner.GetRotation()), 0.0f);
+}
+
+TEST_F(RunTest, TheTestTrackIsCopiedAnewAtEveryWarmupWithItsZombiesSpawned) {
+    auto* ai = level.world.CreateObject("AI", level.root)->AddComponent<AIManager>();
+    core->aIManager = ai;
+    auto zombieTemplate = Engine::SceneObject::CreateDetached("Zombie");
+    auto* zombie = zombieTemplate->AddComponent<AIZombie>();
+    auto track = Engine::SceneObject::CreateDetached("Track");
+    auto cone = Engine::SceneObject::CreateDetached("Cone");
+    auto horde = Engine::SceneObject::CreateDetached("Horde");
+    auto* spawner = horde->AddComponent<AISpawner>();
+    spawner->prefabSpawn = zombie;
+    spawner->xCount = 2;
+    spawner->zCount = 1;
+    spawner->spacing = 2.0f;
+    track->AttachChild(std::move(cone));
+    track->AttachChild(std::move(horde));
+
+    Engine::SceneObject* holder = level.world.CreateObject("TestTrack", level.root);
+    holder->SetActive(false);
+    auto* testTrack = holder->AddComponent<TestTrack>();
+    testTrack->core = core;
+    testTrack->trackPrefab = track.get();
+    holder->SetActive(true);
+
+    core->Warmup(0);
+    Engine::SceneObject* first = testTrack->CurrentTrack();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetParent(), holder);
+    EXPECT_EQ(ai->ais.size(), 2u) << "the horde spawned into the zombie manager";
+    Engine::Ref<Engine::SceneObject> smashed(first->GetTransform().Find("Cone")->GetSceneObject());
+    level.world.Destroy(smashed.Get());
+    level.world.Tick(0.0f);
+
+    core->Warmup(0);
+    level.world.Tick(0.0f);
+    Engine::SceneObject* second = testTrack->CurrentTrack();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(holder->GetTransform().ChildCount(), 1u) << "the previous copy is gone";
+    EXPECT_NE(second->GetTransform().Find("Cone"), nullptr) << "a smashed object is back";
+    EXPECT_EQ(ai->ais.size(), 2u) << "the manager was reset and given the new horde";
 }
