@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "FrameBudget.hpp"
 #include "engine/core/Log.hpp"
@@ -65,6 +68,7 @@ struct Horde {
             zombie->collider = d->GetSceneObject()->GetComponent<Engine::BoxCollider>();
             zombie->Setup();
             manager->AddAI(zombie);
+            zombies.push_back(zombie);
         }
         world.Tick(0.0f);
         player->Setup(nullptr, nullptr);
@@ -92,6 +96,7 @@ struct Horde {
     Engine::SceneObject* root = nullptr;
     Player* player = nullptr;
     AIManager* manager = nullptr;
+    std::vector<AIZombie*> zombies;
 };
 
 void BM_FrameWith60ChasingZombiesAnd150Obstacles(benchmark::State& state) {
@@ -102,12 +107,28 @@ void BM_FrameWith60ChasingZombiesAnd150Obstacles(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith60ChasingZombiesAnd150Obstacles)->Unit(benchmark::kMicrosecond);
 
-// The physics world's own step for the same frame: one fixed step of 0.02 s, as most 60 Hz frames
-// hold, with the logic's velocities as they stand.
+// The physics world's own step for the same frame, with the chasers still pushed toward the
+// runner (the one line of logic that keeps them colliding as in play), scaled by the share of
+// 60 Hz frames that hold a 0.02 s fixed step.
 void BM_SameWorldPhysicsStepAlone(benchmark::State& state) {
     Horde horde;
+    const glm::vec3 target = horde.player->GetTransform().GetPosition();
+    const float speed = horde.coreDef->ai.speed;
+    const float stepsPerFrame = kFrame / Engine::Clock::kDefaultFixedStep;
+    float owed = 0.0f;
     Bench::FrameBudget budget(state);
-    for (auto _ : state) horde.physics->PhysicsStep(horde.world, Engine::Clock::kDefaultFixedStep);
+    for (auto _ : state) {
+        owed += stepsPerFrame;
+        if (owed < 1.0f) continue;
+        owed -= 1.0f;
+        for (AIZombie* zombie : horde.zombies) {
+            if (zombie->body == nullptr) continue;
+            glm::vec3 to = target - zombie->GetTransform().GetPosition();
+            to.y = 0.0f;
+            if (glm::length(to) > 0.0f) zombie->body->SetVelocity(glm::normalize(to) * speed);
+        }
+        horde.physics->PhysicsStep(horde.world, Engine::Clock::kDefaultFixedStep);
+    }
 }
 BENCHMARK(BM_SameWorldPhysicsStepAlone)->Unit(benchmark::kMicrosecond);
 
