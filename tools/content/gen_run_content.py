@@ -421,8 +421,10 @@ def vehicle_template(name, v):
     top = v["seat"][1] + 1.5  # the gauge clears the seated runner's head
     wheels = [("WheelFL", -wx, wz), ("WheelFR", wx, wz), ("WheelRL", -wx, -wz), ("WheelRR", wx, -wz)]
 
-    children = [part("Body", prim, v["colour"], body_pos, body_size)]
-    children += [part(n, p, m, pos, s, rt) for n, p, m, pos, s, rt in v["parts"]]
+    # The chassis bounces, shakes and tips with the vehicle's animator; the wheels roll in code.
+    chassis = [part("Body", prim, v["colour"], body_pos, body_size)]
+    chassis += [part(n, p, m, pos, s, rt) for n, p, m, pos, s, rt in v["parts"]]
+    children = [node("Chassis", children=chassis)]
     children += [wheel(n, (x, radius, z), radius, width) for n, x, z in wheels]
     children += [
         node("Seat", v["seat"]),
@@ -454,7 +456,7 @@ def vehicle_template(name, v):
          "minDirExploseZ": 0.5,
          "minDirExploseY": 0.6,
          "hitFx": asset("fx/HitHeavy", "FX"),
-         "mesh": ref("Body", "MeshRenderer"),
+         "mesh": ref("Chassis/Body", "MeshRenderer"),
          "DisableColor": "#3A3A40",
          "blinkMaterial": asset("materials/game/veh_highlight"),
          "warningMaterial": asset("materials/game/veh_warning"),
@@ -462,8 +464,9 @@ def vehicle_template(name, v):
          "minTimerBlink": 0.1,
          "toSubTimer": 0.1,
          "nbrScoreToAdd": 3},
-        {"type": "HitBlink", "damageable": ref("", "DamageScript"), "renderer": ref("Body", "MeshRenderer"),
+        {"type": "HitBlink", "damageable": ref("", "DamageScript"), "renderer": ref("Chassis/Body", "MeshRenderer"),
          "hideOnBlink": True, "blinkCount": 4, "blinkDelay": 0.06},
+        {"type": "Animator", "runtimeAnimatorController": asset("vehicles/anim/Vehicle")},
         {"type": "Vehicule",
          "damageScript": ref("", "DamageScript"),
          "positionAttach": ref("Seat"),
@@ -473,6 +476,7 @@ def vehicle_template(name, v):
          "timerInvuStart": invu,
          "timerFuel": fuel,
          "wheels": [ref(n) for n, _, _ in wheels],
+         "animator": ref("", "Animator"),
          # Degrees per metre driven: rolls without slipping.
          "wheelRotation": r(360.0 / (6.2832 * radius)),
          "jaugeFuelVehicule": ref("FuelGauge/Bar", "JaugeFuelVehicule"),
@@ -495,7 +499,60 @@ def vehicle_template(name, v):
     return template(name, components, children)
 
 
+def vehicle_clips():
+    ex, ez, py = "localEulerAngles.x", "localEulerAngles.z", "localPosition.y"
+    return {
+        "parked": {"length": 1.0, "loop": True, "curves": [
+            curve("Chassis", py, [(0, 0), (1.0, 0)]), curve("Chassis", ex, [(0, 0), (1.0, 0)]),
+            curve("Chassis", ez, [(0, 0), (1.0, 0)])]},
+        # Driven: a light bounce on the road.
+        "drive": {"length": 0.36, "loop": True, "curves": [
+            curve("Chassis", py, [(0, 0), (0.18, 0.05), (0.36, 0)]),
+            curve("Chassis", ex, [(0, -1), (0.18, 1), (0.36, -1)]),
+            curve("Chassis", ez, [(0, 0), (0.36, 0)])]},
+        # Fuel running out: a faster, rattling bounce.
+        "warning": {"length": 0.16, "loop": True, "curves": [
+            curve("Chassis", py, [(0, 0), (0.08, 0.08), (0.16, 0)]),
+            curve("Chassis", ez, [(0, -3), (0.08, 3), (0.16, -3)]),
+            curve("Chassis", ex, [(0, -2), (0.08, 2), (0.16, -2)])]},
+        # Wrecked: the nose kicks up and the chassis settles askew.
+        "eject": {"length": 0.5, "loop": False, "curves": [
+            curve("Chassis", py, [(0, 0), (0.15, 0.45), (0.5, 0.05)]),
+            curve("Chassis", ex, [(0, 0), (0.15, -22), (0.5, -6)]),
+            curve("Chassis", ez, [(0, 0), (0.5, 8)])]},
+    }
+
+
+def write_vehicle_animator():
+    for name, clip in vehicle_clips().items():
+        write("vehicles/anim/" + name, dict({"type": "AnimationClip"}, **clip))
+    is_on = lambda p: {"mode": "If", "parameter": p}  # noqa: E731
+    is_off = lambda p: {"mode": "IfNot", "parameter": p}  # noqa: E731
+    write("vehicles/anim/Vehicle", {
+        "type": "AnimatorController",
+        "parameters": [{"name": "Active", "kind": "Bool"}, {"name": "Warning", "kind": "Bool"},
+                       {"name": "Eject", "kind": "Bool"}],
+        "layers": [{
+            "name": "Base Layer",
+            "defaultState": "Parked",
+            "anyStateTransitions": [transition("Eject", [is_on("Eject")], 0.05, canTransitionToSelf=False)],
+            "states": [
+                {"name": "Parked", "motion": asset("vehicles/anim/parked"),
+                 "transitions": [transition("Drive", [is_on("Active")], 0.1)]},
+                {"name": "Drive", "motion": asset("vehicles/anim/drive"),
+                 "transitions": [transition("Warning", [is_on("Warning")], 0.1),
+                                 transition("Parked", [is_off("Active")], 0.2)]},
+                {"name": "Warning", "motion": asset("vehicles/anim/warning"),
+                 "transitions": [transition("Parked", [is_off("Active")], 0.2),
+                                 transition("Drive", [is_off("Warning")], 0.1)]},
+                {"name": "Eject", "motion": asset("vehicles/anim/eject"), "transitions": []},
+            ],
+        }],
+    })
+
+
 def write_vehicles():
+    write_vehicle_animator()
     for name, v in VEHICLES.items():
         life, speed, rot_speed, invu, fuel = v["stats"]
         write("vehicles/" + name, vehicle_template(name, v))
