@@ -4,43 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include "FrameBudget.hpp"
-#include "engine/anim/Animator.hpp"
-#include "engine/audio/AudioSystem.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
-#include "engine/data/AssetDatabase.hpp"
-#include "engine/data/DataLayer.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
-#include "engine/render/RenderTypes.hpp"
-#include "engine/ui/UITypes.hpp"
-#include "game/core/CoreController.hpp"
-#include "game/core/GameTypes.hpp"
+#include "GameScene.hpp"
 #include "game/levelgen/LevelBuilderMultipleSections.hpp"
 #include "game/levelgen/ProgressionDef.hpp"
 #include "game/levelgen/Section.hpp"
-#include "toolkit/fx/FxTypes.hpp"
-#include "toolkit/spawners/SpawnersTypes.hpp"
 
 namespace {
 
-struct Scene {
-    Scene() {
-        Engine::Log::SetEcho(false);
-        Engine::RegisterDataTypes();
-        Engine::RegisterPhysicsTypes();
-        Engine::RegisterRenderTypes();
-        Engine::RegisterAnimTypes();
-        Engine::RegisterAudioTypes();
-        Engine::RegisterUITypes();
-        QEL::Toolkit::RegisterFxTypes();
-        QEL::Toolkit::RegisterSpawnersTypes();
-        RegisterGameTypes();
-        Engine::PhysicsWorld::Install(world);
-        Engine::AudioSystem::Install(world, Engine::AudioBackendKind::Null);
-        Engine::AssetDatabase::Shared().LoadScene("scenes/game", world);
-        world.Tick(0.02f);
-        core = world.FindObjectOfType<CoreController>();
-    }
+struct Scene : Bench::GameScene {
     // The middle of the next level: count sections taken in turn from the progression's pool.
     void ForceSections(int count) {
         const ProgressionDef* progression = core->def ? core->def->GetProgression() : nullptr;
@@ -51,8 +22,6 @@ struct Scene {
             builder->debugForcedLevel.push_back(progression->sections[static_cast<size_t>(i) % progression->sections.size()]);
         }
     }
-    Engine::World world;
-    CoreController* core = nullptr;
 };
 
 void BM_WarmupOfALevel(benchmark::State& state) {

@@ -3,19 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "FrameBudget.hpp"
-#include "engine/anim/Animator.hpp"
-#include "engine/audio/AudioSystem.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
-#include "engine/data/AssetDatabase.hpp"
-#include "engine/data/DataLayer.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
+#include "GameScene.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/render/RenderTypes.hpp"
-#include "engine/ui/UITypes.hpp"
-#include "game/core/CoreController.hpp"
-#include "game/core/GameTypes.hpp"
 #include "toolkit/pooling/PooledObject.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"
 
@@ -24,21 +14,8 @@ namespace {
 using QEL::Toolkit::Pooling::PooledObject;
 using QEL::Toolkit::Pooling::PoolsManager;
 
-struct Run {
+struct Run : Bench::GameScene {
     Run() {
-        Engine::Log::SetEcho(false);
-        Engine::RegisterDataTypes();
-        Engine::RegisterPhysicsTypes();
-        Engine::RegisterRenderTypes();
-        Engine::RegisterAnimTypes();
-        Engine::RegisterAudioTypes();
-        Engine::RegisterUITypes();
-        RegisterGameTypes();
-        Engine::PhysicsWorld::Install(world);
-        Engine::AudioSystem::Install(world, Engine::AudioBackendKind::Null);
-        Engine::AssetDatabase::Shared().LoadScene("scenes/game", world);
-        world.Tick(0.02f);
-        core = world.FindObjectOfType<CoreController>();
         prop = Engine::SceneObject::CreateDetached("Prop");
         prop->AddComponent<Engine::MeshFilter>();
         prop->AddComponent<Engine::MeshRenderer>();
@@ -51,8 +28,6 @@ struct Run {
             PoolsManager::InstantiatePrefab(prop->GetComponent<PooledObject>(), container, at);
         }
     }
-    Engine::World world;
-    CoreController* core = nullptr;
     std::unique_ptr<Engine::SceneObject> prop;
 };
 

@@ -62,15 +62,9 @@ void CoreController::Update() {
 
 void CoreController::Warmup(int64_t levelIdx) {
     const ProgressionDef* progression = def ? def->GetProgression() : nullptr;
-    if (levelIdx != currentLevelIdx_) {
-        if (LevelBuilderMultipleSections* builder = levelBuilder.Get()) builder->PrepareNewLevel();
-        currentSeed = random->Next();
-    } else if (progression == nullptr || !progression->replaySameLevelsAfterGameOver) {
-        currentSeed = random->Next();
-    }
-    random = std::make_unique<Engine::SeededRandom>(currentSeed);
-    currentLevelIdx_ = levelIdx;
-    GameStateMachine.SetState(&GS_WARMUP);
+    const bool replay = levelIdx == currentLevelIdx_ && progression != nullptr &&
+                        progression->replaySameLevelsAfterGameOver;
+    Warmup(levelIdx, replay ? currentSeed : random->Next());
 }
 
 void CoreController::Warmup(int64_t levelIdx, int seed) {

@@ -25,14 +25,7 @@ void RunBootstrap::Start() {
             },
             this);
     }
-    if (CoreController* controller = core.Get(); controller != nullptr && firstSeed) {
-        endedAt_ = -1.0;
-        controller->SetUnlockedWeaponsDef(vehicles, nullptr);
-        controller->Warmup(firstLevel, *firstSeed);
-        Engine::Log::Info(fmt::format("Level {} warmed up with seed {}", firstLevel + 1, controller->currentSeed), this);
-        return;
-    }
-    WarmupLevel(firstLevel);
+    WarmupLevel(firstLevel, firstSeed);
 }
 
 bool RunBootstrap::Tapped() const {
@@ -40,12 +33,16 @@ bool RunBootstrap::Tapped() const {
     return input.TouchCount() > 0 && input.GetTouch(0).phase == Engine::TouchPhase::Began;
 }
 
-void RunBootstrap::WarmupLevel(int64_t level) {
+void RunBootstrap::WarmupLevel(int64_t level, std::optional<int> seed) {
     CoreController* controller = core.Get();
     if (controller == nullptr) return;
     endedAt_ = -1.0;
     controller->SetUnlockedWeaponsDef(vehicles, nullptr);
-    controller->Warmup(level);
+    if (seed) {
+        controller->Warmup(level, *seed);
+    } else {
+        controller->Warmup(level);
+    }
     Engine::Log::Info(fmt::format("Level {} warmed up with seed {}", level + 1, controller->currentSeed), this);
 }
 

@@ -30,7 +30,8 @@ protected:
 
 private:
     bool Tapped() const;
-    void WarmupLevel(int64_t level);
+    // seed: the level's seed instead of the seed rule.
+    void WarmupLevel(int64_t level, std::optional<int> seed = std::nullopt);
 
     Engine::Ref<CoreController> core;
     double endedAt_ = -1.0;

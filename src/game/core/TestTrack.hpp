@@ -1,7 +1,6 @@
-// A hand-made track for the game scene while levels are not generated: at each warm-up it
-// replaces its copy of the track template and sets up the copy's spawners the way a level's
-// sections do (vehicle spawn points, end-of-level pickups, then zombie spawners, in hierarchy
-// order) with a generator seeded from the run's seed.
+// A hand-made track for trying vehicles and obstacles in a scene: at each warm-up it replaces
+// its copy of the track template and sets up the copy's spawners as a level's sections do, with
+// a generator seeded from the run's seed.
 #pragma once
 
 #include <memory>

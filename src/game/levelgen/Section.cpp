@@ -20,11 +20,16 @@ void Section::Setup(CoreController* core, CoreDef* def, Engine::SeededRandom& ra
     if (PathToRun* path = pathToRun.Get()) path->Setup(def);
     Engine::World* world = GetWorld();
     AIManager* aiManager = world ? world->FindObjectOfType<AIManager>() : nullptr;
+    SetupSpawners(*GetSceneObject(), core, aiManager, random, currentSeed);
+}
+
+void Section::SetupSpawners(Engine::SceneObject& root, CoreController* core, AIManager* aiManager,
+                            Engine::SeededRandom& random, int currentSeed) {
     // Each list is taken before its spawners run, so what they create is not visited.
-    for (SpawnVehicule* spawner : GetComponentsInChildren<SpawnVehicule>())
+    for (SpawnVehicule* spawner : root.GetComponentsInChildren<SpawnVehicule>())
         spawner->Setup(core, aiManager, &random);
-    for (RandomEndLevelPickup* pickup : GetComponentsInChildren<RandomEndLevelPickup>()) pickup->Spawn();
-    for (AISpawner* spawner : GetComponentsInChildren<AISpawner>())
+    for (RandomEndLevelPickup* pickup : root.GetComponentsInChildren<RandomEndLevelPickup>()) pickup->Spawn();
+    for (AISpawner* spawner : root.GetComponentsInChildren<AISpawner>())
         spawner->Spawn(aiManager, &random, currentSeed);
 }
 

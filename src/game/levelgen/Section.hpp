@@ -5,6 +5,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/data/Reflection.hpp"
 
+class AIManager;
 class CoreController;
 class CoreDef;
 class PathToRun;
@@ -19,6 +20,10 @@ public:
     // and its active descendants, in hierarchy order: vehicles, then end-of-level pickups, then
     // zombies.
     void Setup(CoreController* core, CoreDef* def, Engine::SeededRandom& random, int currentSeed);
+    // The spawner set-up alone, on root and its active descendants in that order; also serves
+    // hand-made tracks.
+    static void SetupSpawners(Engine::SceneObject& root, CoreController* core, AIManager* aiManager,
+                              Engine::SeededRandom& random, int currentSeed);
 
     // Debug: restarts the run with a level made of s, count times. Needs the scene's application
     // controller; without one nothing happens.

@@ -47,11 +47,8 @@ void ScriptSmokeVehicle::Update() {
         return;
     }
     const float k = startEmit + (1.0f - startEmit) * Engine::Math::Clamp01(used - startEmit);
-    const Engine::Color color(startColor.r + (endColor.r - startColor.r) * k,
-                              startColor.g + (endColor.g - startColor.g) * k,
-                              startColor.b + (endColor.b - startColor.b) * k,
-                              startColor.a + (endColor.a - startColor.a) * k);
-    Apply(color, minMaxEmit.x + (minMaxEmit.y - minMaxEmit.x) * k);
+    const Engine::Color color(Engine::Math::LerpColor(startColor.ToVec4(), endColor.ToVec4(), k));
+    Apply(color, Engine::Math::Lerp(minMaxEmit.x, minMaxEmit.y, k));
 }
 
 void ScriptSmokeVehicle::ActiveMaxEmit() {
