@@ -9,6 +9,7 @@
 #include "engine/core/World.hpp"
 #include "engine/data/BinaryAsset.hpp"
 #include "engine/data/DataLayer.hpp"
+#include "engine/data/JsonText.hpp"
 #include "engine/data/Template.hpp"
 #include "engine/data/TreeReader.hpp"
 
@@ -204,25 +205,12 @@ bool AssetDatabase::ReadText(Entry& entry, std::string& text) {
     return true;
 }
 
-bool AssetDatabase::ParseJson(const Entry& entry, const std::string& text, Json& json) {
-    try {
-        json = Json::parse(text, nullptr, true, true);
-        return true;
-    } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, ..." without the tag.
-        std::string what = e.what();
-        size_t tagEnd = what.find("] ");
-        Report(entry.file,
-               "malformed JSON: " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2)));
-        return false;
-    }
-}
-
 void AssetDatabase::LoadJson(Entry& entry) {
     std::string text;
-    Json json;
-    if (!ReadText(entry, text) || !ParseJson(entry, text, json)) return;
+    if (!ReadText(entry, text)) return;
     ReadContext context(entry.file, &problems_, this);
+    Json json;
+    if (!ParseJsonText(text, context, json)) return;
     if (!json.is_object()) {
         context.Error(R"(expected an object with a "type", got )" + DescribeJson(json));
         return;
@@ -240,6 +228,7 @@ void AssetDatabase::LoadJson(Entry& entry) {
     const std::string& typeName = typeKey->get_ref<const std::string&>();
     if (typeName == "Scene") {
         entry.isScene = true;
+        entry.scene = std::move(json);  // built on demand
         return;
     }
     if (typeName == "Template") {
@@ -311,6 +300,12 @@ void AssetDatabase::LoadBinary(Entry& entry) {
 }
 
 SceneObject* AssetDatabase::LoadNestedTemplate(std::string_view name, ReadContext& context) {
+    // Each nesting loads the next template while this one is read: bound the chain.
+    constexpr size_t kMaxNesting = 64;
+    if (templateStack_.size() >= kMaxNesting) {
+        context.Error(fmt::format("templates nested more than {} deep", kMaxNesting));
+        return nullptr;
+    }
     auto onStack = std::find(templateStack_.begin(), templateStack_.end(), name);
     if (onStack != templateStack_.end()) {
         std::string chain;
@@ -350,9 +345,7 @@ std::vector<std::unique_ptr<SceneObject>> AssetDatabase::BuildScene(std::string_
         if (entry->asset) Report(entry->file, fmt::format("{} is not a scene", Quote(name)));
         return roots;
     }
-    std::string text;
-    Json json;
-    if (!ReadText(*entry, text) || !ParseJson(*entry, text, json)) return roots;
+    const Json& json = entry->scene;
     ReadContext context(entry->file, &problems_, this);
     // A path's first name is a root's.
     context.SetObjectScope([&roots](std::string_view path) -> SceneObject* {
@@ -393,6 +386,13 @@ std::vector<SceneObject*> AssetDatabase::LoadScene(std::string_view name, World&
     std::vector<SceneObject*> adopted;
     for (auto& root : BuildScene(name)) adopted.push_back(world.Adopt(std::move(root)));
     return adopted;
+}
+
+bool AssetDatabase::IsScene(std::string_view name) {
+    Entry* entry = Find(name);
+    if (entry == nullptr) return false;
+    Load(*entry);
+    return entry->isScene;
 }
 
 size_t AssetDatabase::LoadAll() {

@@ -21,7 +21,9 @@
 // like every other reference in the file.
 //
 // Problems are reported once per file as "<file>: <json path>: <problem>", logged as errors and
-// kept in Problems(); loading goes on with the field's default wherever that is safe.
+// kept in Problems(); loading goes on with the field's default wherever that is safe. A file nested
+// deeper than kMaxJsonDepth, or holding a number beyond the double range, does not load; nor does
+// a copy of a template that would make a tree deeper than that.
 #pragma once
 
 #include <filesystem>
@@ -88,6 +90,8 @@ public:
     // order, and returns them.
     std::vector<std::unique_ptr<SceneObject>> BuildScene(std::string_view name);
     std::vector<SceneObject*> LoadScene(std::string_view name, World& world);
+    // Whether the name is a scene file that reads (loads it on first use).
+    bool IsScene(std::string_view name);
 
     // Loads every asset and template, and builds every scene once to check it. Returns the number
     // of problems known afterwards.
@@ -114,6 +118,7 @@ private:
         bool loading = false;
         bool loaded = false;
         bool isScene = false;
+        Json scene;  // a scene file's content, read when it loads
         std::unique_ptr<Asset> asset;
     };
 
@@ -124,7 +129,6 @@ private:
     void LoadJson(Entry& entry);
     void LoadBinary(Entry& entry);
     bool ReadText(Entry& entry, std::string& text);
-    bool ParseJson(const Entry& entry, const std::string& text, Json& json);
     void ReadTemplate(Entry& entry, const Json& json, ReadContext& context);
     void ReportWrongType(std::string_view name, const Asset& asset, const std::string& expected);
     void Report(const std::string& file, std::string message);

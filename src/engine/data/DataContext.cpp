@@ -4,11 +4,64 @@
 
 namespace Engine {
 
+namespace {
+std::string Dumped(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The compact JSON text of value appended to out, stopping soon after out passes budget: every
+// level writes a character before it goes deeper, so this recurses at most budget levels.
+void AppendStart(const Json& value, std::string& out, size_t budget) {
+    if (value.is_array()) {
+        out += '[';
+        bool first = true;
+        for (const Json& element : value) {
+            if (out.size() > budget) return;
+            if (!first) out += ',';
+            first = false;
+            AppendStart(element, out, budget);
+        }
+        out += ']';
+    } else if (value.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (out.size() > budget) return;
+            if (!first) out += ',';
+            first = false;
+            AppendStart(Json(it.key().substr(0, budget + 1)), out, budget);
+            out += ':';
+            AppendStart(it.value(), out, budget);
+        }
+        out += '}';
+    } else if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        out += Dumped(text.size() > budget ? Json(text.substr(0, budget + 1)) : value);
+    } else {
+        out += Dumped(value);
+    }
+}
+}  // namespace
+
 std::string DescribeJson(const Json& value) {
     constexpr size_t kMax = 40;
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text;
+    AppendStart(value, text, kMax);
     if (text.size() > kMax) text = text.substr(0, kMax - 3) + "...";
     return text;
+}
+
+void AppendPointerKey(std::string& path, std::string_view key) {
+    path += '/';
+    for (char c : key) {
+        if (c == '~') {
+            path += "~0";
+        } else if (c == '/') {
+            path += "~1";
+        } else {
+            path += c;
+        }
+    }
 }
 
 std::string Quote(std::string_view text) {
@@ -19,7 +72,11 @@ ReadContext::ReadContext(std::string file, std::vector<DataError>* errors, Asset
     : file_(std::move(file)), errors_(errors), database_(database) {}
 
 void ReadContext::Error(std::string_view message) {
-    DataError error{file_, Path(), std::string(message)};
+    ErrorAt(Path(), message);
+}
+
+void ReadContext::ErrorAt(std::string path, std::string_view message) {
+    DataError error{file_, std::move(path), std::string(message)};
     Log::Error(error.Line());
     if (errors_ != nullptr) errors_->push_back(std::move(error));
     ++errorCount_;
@@ -27,17 +84,7 @@ void ReadContext::Error(std::string_view message) {
 
 ReadContext::PathGuard ReadContext::At(std::string_view key) {
     size_t previous = path_.size();
-    path_ += '/';
-    // JSON pointer escapes.
-    for (char c : key) {
-        if (c == '~') {
-            path_ += "~0";
-        } else if (c == '/') {
-            path_ += "~1";
-        } else {
-            path_ += c;
-        }
-    }
+    AppendPointerKey(path_, key);
     return {*this, previous};
 }
 

@@ -29,8 +29,11 @@ struct DataError {
     std::string Line() const { return file + ": " + path + ": " + message; }
 };
 
-// A value as it reads in a message ("got ..."): its JSON text, shortened.
+// A value as it reads in a message ("got ..."): the start of its JSON text, shortened. Only the
+// start is written, however large or deep the value.
 std::string DescribeJson(const Json& value);
+// Appends "/key" to a JSON pointer, escaping "~" and "/".
+void AppendPointerKey(std::string& path, std::string_view key);
 // A text quoted as in JSON: "name".
 std::string Quote(std::string_view text);
 
@@ -46,8 +49,9 @@ public:
 
     // The JSON pointer of the value being read; "/" at the top of the file.
     std::string Path() const { return path_.empty() ? std::string("/") : path_; }
-    // Reports a problem at the current path.
+    // Reports a problem at the current path, or at the given JSON pointer.
     void Error(std::string_view message);
+    void ErrorAt(std::string path, std::string_view message);
     size_t ErrorCount() const { return errorCount_; }
 
     // Steps into a member or an element for as long as the returned guard lives.

@@ -99,6 +99,12 @@ EnumInfo MakeEnumInfo(const char* spelledType, const char* spelledMembers, std::
 
 // ---- numbers ----
 
+namespace {
+// Doubles in [-2^63, 2^63) and [0, 2^64) convert to int64 and uint64 exactly.
+constexpr double kTwoTo63 = 9223372036854775808.0;
+constexpr double kTwoTo64 = 18446744073709551616.0;
+}  // namespace
+
 bool ReadSigned(const Json& json, ReadContext& context, int64_t min, int64_t max, const std::string& typeName,
                 int64_t& out) {
     auto outOfRange = [&] {
@@ -119,8 +125,10 @@ bool ReadSigned(const Json& json, ReadContext& context, int64_t min, int64_t max
     }
     if (json.is_number_float() && IsIntegral(json.get<double>())) {
         double d = json.get<double>();
-        if (d < static_cast<double>(min) || d > static_cast<double>(max)) return outOfRange();
-        out = static_cast<int64_t>(d);
+        if (d < -kTwoTo63 || d >= kTwoTo63) return outOfRange();
+        auto v = static_cast<int64_t>(d);
+        if (v < min || v > max) return outOfRange();
+        out = v;
         return true;
     }
     context.Error("expected an integer, got " + DescribeJson(json));
@@ -142,36 +150,51 @@ bool ReadUnsigned(const Json& json, ReadContext& context, uint64_t max, const st
     if (json.is_number_integer()) return outOfRange();  // negative
     if (json.is_number_float() && IsIntegral(json.get<double>())) {
         double d = json.get<double>();
-        if (d < 0.0 || d > static_cast<double>(max)) return outOfRange();
-        out = static_cast<uint64_t>(d);
+        if (d < 0.0 || d >= kTwoTo64) return outOfRange();
+        auto u = static_cast<uint64_t>(d);
+        if (u > max) return outOfRange();
+        out = u;
         return true;
     }
     context.Error("expected an integer, got " + DescribeJson(json));
     return false;
 }
 
+namespace {
+bool CheckFloat(const Json& json, ReadContext& context, double d, bool single) {
+    if (!std::isfinite(d)) {
+        context.Error("expected a finite number, got " + DescribeJson(json));
+        return false;
+    }
+    if (single && std::fabs(d) > kMaxFloatMagnitude) {
+        context.Error(fmt::format("number {} is out of range for float (at most {} either way)", json.dump(),
+                                  kMaxFloatMagnitude));
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool ReadFloat(const Json& json, ReadContext& context, bool single, double& out) {
     if (json.is_number()) {
         double d = json.get<double>();
-        if (single && std::fabs(d) > static_cast<double>(FLT_MAX)) {
-            context.Error(fmt::format("number {} is out of range for float", json.dump()));
-            return false;
-        }
+        if (!CheckFloat(json, context, d, single)) return false;
         out = d;
         return true;
     }
     if (json.is_string()) {
         const std::string& s = json.get_ref<const std::string&>();
-        if (s == "inf" || s == "-inf") {
-            out = s == "inf" ? HUGE_VAL : -HUGE_VAL;
-            return true;
+        if (s == "inf" || s == "-inf" || s == "nan") {
+            context.Error("expected a finite number, got " + DescribeJson(json));
+            return false;
         }
     }
     context.Error("expected a number, got " + DescribeJson(json));
     return false;
 }
 
-bool ReadNumbers(const Json& json, ReadContext& context, size_t count, bool integers, double* out) {
+bool ReadNumbers(const Json& json, ReadContext& context, size_t count, bool integers, double limit,
+                 double* out) {
     bool ok = json.is_array() && json.size() == count;
     for (size_t i = 0; ok && i < count; ++i) {
         ok = json[i].is_number() && (!integers || IsIntegral(json[i].get<double>()));
@@ -180,6 +203,14 @@ bool ReadNumbers(const Json& json, ReadContext& context, size_t count, bool inte
     if (!ok) {
         context.Error(fmt::format("expected an array of {} {}, got {}", count,
                                   integers ? "integers" : "numbers", DescribeJson(json)));
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (std::fabs(out[i]) > limit) {
+            auto at = context.At(i);
+            context.Error(fmt::format("number {} is out of range (at most {} either way)", json[i].dump(), limit));
+            ok = false;
+        }
     }
     return ok;
 }
@@ -391,7 +422,8 @@ bool Fits(ArgumentKind kind, EventArgument& argument) {
         case ArgumentKind::Bool:
             return std::holds_alternative<bool>(argument);
         case ArgumentKind::Integer:
-            if (const double* d = std::get_if<double>(&argument); d && IsIntegral(*d)) {
+            if (const double* d = std::get_if<double>(&argument); d && IsIntegral(*d) && *d >= -kTwoTo63 &&
+                                                                    *d < kTwoTo63) {
                 argument = static_cast<int64_t>(*d);
             }
             return std::holds_alternative<int64_t>(argument);
@@ -598,7 +630,10 @@ void ValueCodec<glm::quat>::Read(glm::quat& value, const Json& json, ReadContext
         context.Error("expected Euler angles [x, y, z] in degrees, got " + DescribeJson(json));
         return;
     }
-    value = Math::Euler(json[0].get<float>(), json[1].get<float>(), json[2].get<float>());
+    double degrees[3] = {};
+    if (!detail::ReadNumbers(json, context, 3, false, kMaxFloatMagnitude, degrees)) return;
+    value = Math::Euler(static_cast<float>(degrees[0]), static_cast<float>(degrees[1]),
+                        static_cast<float>(degrees[2]));
 }
 
 Json ValueCodec<glm::quat>::Write(const glm::quat& value, WriteContext&) {
@@ -640,9 +675,11 @@ void ValueCodec<Color>::Read(Color& value, const Json& json, ReadContext& contex
     } else if (json.is_array() && (json.size() == 3 || json.size() == 4)) {
         bool ok = true;
         for (const Json& c : json) ok = ok && c.is_number();
+        double channels[4] = {0.0, 0.0, 0.0, 1.0};
         if (ok) {
-            value = Color(json[0].get<float>(), json[1].get<float>(), json[2].get<float>(),
-                          json.size() == 4 ? json[3].get<float>() : 1.0f);
+            if (!detail::ReadNumbers(json, context, json.size(), false, kMaxFloatMagnitude, channels)) return;
+            value = Color(static_cast<float>(channels[0]), static_cast<float>(channels[1]),
+                          static_cast<float>(channels[2]), static_cast<float>(channels[3]));
             return;
         }
     }
@@ -697,6 +734,16 @@ void ValueCodec<AnimationCurve>::Read(AnimationCurve& value, const Json& json, R
                         DescribeJson(k));
                     continue;
                 }
+                bool inRange = true;
+                for (size_t j = 0; j < k.size(); ++j) {
+                    if (std::isinf(v[j]) && j >= 2) continue;  // a step
+                    if (std::fabs(v[j]) <= kMaxFloatMagnitude) continue;
+                    auto atNumber = context.At(j);
+                    context.Error(fmt::format("number {} is out of range (at most {} either way)", k[j].dump(),
+                                              kMaxFloatMagnitude));
+                    inRange = false;
+                }
+                if (!inRange) continue;
                 keys.push_back({static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
                                 static_cast<float>(v[3])});
             }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -60,6 +61,9 @@ struct EnumInfo {
     std::string MemberList() const;  // "SMALL, BIG"
 };
 
+// The largest magnitude a float read from content may have.
+inline constexpr double kMaxFloatMagnitude = 1e6;
+
 namespace detail {
 
 template <typename V>
@@ -93,15 +97,17 @@ std::string TypeLabel() {
 
 EnumInfo MakeEnumInfo(const char* spelledType, const char* spelledMembers, std::vector<int64_t> values);
 
-// Numbers; each reports its problem and returns false.
+// Numbers; each reports its problem and returns false. Integers read exactly or not at all; floats
+// (and doubles) are finite, and a float is at most kMaxFloatMagnitude either way: beyond that,
+// positions, speeds and times break play.
 bool ReadSigned(const Json& json, ReadContext& context, int64_t min, int64_t max, const std::string& typeName,
                 int64_t& out);
 bool ReadUnsigned(const Json& json, ReadContext& context, uint64_t max, const std::string& typeName,
                   uint64_t& out);
-// A number; "inf" and "-inf" stand for infinities.
 bool ReadFloat(const Json& json, ReadContext& context, bool single, double& out);
-// An array of exactly count numbers (integers only when asked).
-bool ReadNumbers(const Json& json, ReadContext& context, size_t count, bool integers, double* out);
+// An array of exactly count numbers (integers only when asked), each at most limit either way.
+bool ReadNumbers(const Json& json, ReadContext& context, size_t count, bool integers, double limit,
+                 double* out);
 std::string IntegerTypeName(bool isSigned, size_t bytes);
 // A number as JSON; a float with its shortest decimal spelling (0.1f writes 0.1), infinities as
 // "inf" and "-inf".
@@ -273,8 +279,15 @@ template <glm::length_t L, typename S, glm::qualifier Q>
 struct ValueCodec<glm::vec<L, S, Q>> {
     using V = glm::vec<L, S, Q>;
     static void Read(V& value, const Json& json, ReadContext& context) {
+        double limit = DBL_MAX;
+        if constexpr (std::is_integral_v<S>) {
+            // Below 2^63 for 64-bit components, where the limit itself would not convert.
+            limit = std::min(static_cast<double>(std::numeric_limits<S>::max()), 9223372036854774784.0);
+        } else if constexpr (sizeof(S) <= sizeof(float)) {
+            limit = kMaxFloatMagnitude;
+        }
         double v[4] = {};
-        if (!detail::ReadNumbers(json, context, L, std::is_integral_v<S>, v)) return;
+        if (!detail::ReadNumbers(json, context, L, std::is_integral_v<S>, limit, v)) return;
         for (glm::length_t i = 0; i < L; ++i) value[i] = static_cast<S>(v[i]);
     }
     static Json Write(const V& value, WriteContext& context) {

@@ -30,6 +30,8 @@
 // registered is reported as an unknown type by the asset checker.
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +62,18 @@ constexpr ArgumentKind ArgumentKindOf() {
     }
 }
 
+// Values a range applies to: numbers, and lists, arrays and vectors of them.
+template <typename V>
+struct IsNumericValue : std::bool_constant<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>> {};
+template <typename V, typename A>
+struct IsNumericValue<std::vector<V, A>> : IsNumericValue<V> {};
+template <typename V, size_t N>
+struct IsNumericValue<std::array<V, N>> : IsNumericValue<V> {};
+template <glm::length_t L, typename S, glm::qualifier Q>
+struct IsNumericValue<glm::vec<L, S, Q>> : IsNumericValue<S> {};
+template <typename V>
+concept NumericValue = IsNumericValue<V>::value;
+
 template <typename>
 struct IsRef : std::false_type {};
 template <typename U>
@@ -83,13 +97,17 @@ auto ConvertArgument(const EventArgument& argument) {
         std::optional<D> out;
         if (const int64_t* i = std::get_if<int64_t>(&argument)) out = static_cast<D>(*i);
         if (const double* d = std::get_if<double>(&argument)) {
-            if (*d == static_cast<double>(static_cast<int64_t>(*d)))
+            // Only whole numbers in the int64 range convert.
+            if (*d >= -9223372036854775808.0 && *d < 9223372036854775808.0 &&
+                *d == static_cast<double>(static_cast<int64_t>(*d)))
                 out = static_cast<D>(static_cast<int64_t>(*d));
         }
         return out;
     } else if constexpr (std::is_floating_point_v<D>) {
         std::optional<D> out;
-        if (const double* d = std::get_if<double>(&argument)) out = static_cast<D>(*d);
+        if (const double* d = std::get_if<double>(&argument)) {
+            if (std::fabs(*d) <= static_cast<double>(std::numeric_limits<D>::max())) out = static_cast<D>(*d);
+        }
         if (const int64_t* i = std::get_if<int64_t>(&argument)) out = static_cast<D>(*i);
         return out;
     } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) {
@@ -128,15 +146,16 @@ public:
     template <typename V, typename C>
     requires(std::is_base_of_v<C, T> && !std::is_function_v<V>) FieldDeclarer& Field(std::string name,
                                                                                      V C::*member) {
-        static_assert(
-            detail::HasCodec<V>,
-            "this C++ type cannot be a field: give it DeclareFields or specialise Engine::ValueCodec");
-        FieldInfo info;
-        info.name = std::move(name);
-        info.ops = &kFieldOps<V>;
-        info.access = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
-        detail::AddField(type_, std::move(info));
-        return *this;
+        return Add(std::move(name), member, std::nullopt);
+    }
+    // A numeric field (or a list or vector of numbers) with its natural range:
+    // f.Field("speed", &Vehicule::speed, {0, 60}).
+    template <typename V, typename C>
+    requires(std::is_base_of_v<C, T> && !std::is_function_v<V>) FieldDeclarer& Field(std::string name,
+                                                                                     V C::*member,
+                                                                                     FieldRange range) {
+        static_assert(detail::NumericValue<V>, "only numbers, and lists or vectors of them, have a range");
+        return Add(std::move(name), member, range);
     }
 
     // An operation that listeners written in data may call: no argument, or one bool, integer,
@@ -179,6 +198,20 @@ public:
     }
 
 private:
+    template <typename V, typename C>
+    FieldDeclarer& Add(std::string name, V C::*member, std::optional<FieldRange> range) {
+        static_assert(
+            detail::HasCodec<V>,
+            "this C++ type cannot be a field: give it DeclareFields or specialise Engine::ValueCodec");
+        FieldInfo info;
+        info.name = std::move(name);
+        info.ops = &kFieldOps<V>;
+        info.range = range;
+        info.access = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
+        detail::AddField(type_, std::move(info));
+        return *this;
+    }
+
     template <typename Fn>
     FieldDeclarer& AddOperation(std::string name, ArgumentKind kind, Fn fn) {
         OperationInfo info;
@@ -294,7 +327,8 @@ const TypeInfo& EngineTypeInfo(TypeTag<Asset>);
     ENGINE_DATA_REGISTER_(::Engine::TypeKind::Record, Type __VA_OPT__(, ) __VA_ARGS__)
 
 // Member names of an enumeration, in the enumeration's namespace:
-// ENGINE_ENUM(VibrationType, LIGHT, MEDIUM, HEAVY).
+// ENGINE_ENUM(VibrationType, LIGHT, MEDIUM, HEAVY). Type names the enumeration itself, not an alias
+// of it: clang refuses `using enum` on an alias.
 #define ENGINE_ENUM(Type, ...)                                                                          \
     inline const ::Engine::EnumInfo& EngineEnumInfo(::Engine::TypeTag<Type>) {                          \
         using enum Type;                                                                                \

@@ -6,12 +6,21 @@
 #include "engine/data/AssetDatabase.hpp"
 #include "engine/data/FieldCodecs.hpp"
 #include "engine/data/Instantiate.hpp"
+#include "engine/data/JsonText.hpp"
 
 namespace Engine::detail {
 
 namespace {
 bool IsReserved(std::string_view key, std::initializer_list<std::string_view> reserved) {
     return std::find(reserved.begin(), reserved.end(), key) != reserved.end();
+}
+
+// Levels of the tree under object, object included; trees are at most kMaxJsonDepth deep, so
+// this recursion is bounded.
+size_t TreeHeight(const SceneObject& object) {
+    size_t below = 0;
+    for (const auto& child : object.Children()) below = std::max(below, TreeHeight(*child));
+    return below + 1;
 }
 
 std::unique_ptr<Component> MakeComponent(const TypeInfo& type) {
@@ -41,7 +50,10 @@ bool TreeReader::ReadObjectKey(const std::string& key, const Json& value, SceneO
     } else if (key == "scale") {
         glm::vec3 scale = transform.GetLocalScale();
         if (value.is_number()) {
-            scale = glm::vec3(value.get<float>());
+            float uniform = 0.0f;
+            size_t before = context_.ErrorCount();
+            ValueCodec<float>::Read(uniform, value, context_);
+            if (context_.ErrorCount() == before) scale = glm::vec3(uniform);
         } else {
             ValueCodec<glm::vec3>::Read(scale, value, context_);
         }
@@ -58,6 +70,11 @@ void TreeReader::ReadNode(const Json& node, SceneObject& object,
         context_.Error("expected an object node, got " + DescribeJson(node));
         return;
     }
+    ++depth_;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
         if (IsReserved(key, reserved)) continue;
@@ -104,6 +121,11 @@ std::unique_ptr<SceneObject> TreeReader::ReadChild(const Json& node) {
         }
         SceneObject* root = database_.LoadNestedTemplate(templateKey->get<std::string>(), context_);
         if (root == nullptr) return nullptr;
+        if (depth_ + TreeHeight(*root) > kMaxJsonDepth) {
+            context_.Error(fmt::format("the copy of {} would nest objects deeper than {} levels",
+                                       Quote(templateKey->get_ref<const std::string&>()), kMaxJsonDepth));
+            return nullptr;
+        }
         instance = CloneDetached(*root);
     }
     ReadNode(node, *instance, {"template", "overrides"});
@@ -203,7 +225,9 @@ void TreeReader::ReadOverride(const Json& entry, SceneObject& instance) {
         size_t index = 0;
         if (auto n = entry.find("index"); n != entry.end()) {
             auto at = context_.At("index");
+            size_t before = context_.ErrorCount();
             ValueCodec<size_t>::Read(index, *n, context_);
+            if (context_.ErrorCount() != before) return;  // not the first component instead
         }
         auto at = context_.At("component");
         std::string typeName;
@@ -258,7 +282,7 @@ void TreeReader::ReadOverride(const Json& entry, SceneObject& instance) {
                 context_.Error(fmt::format("field {} of {} is overridden twice", Quote(f.key()), type->name));
                 continue;
             }
-            field->ops->read(field->access(part), f.value(), context_);
+            ReadField(*field, field->access(part), f.value(), context_);
         }
     }
 }

@@ -42,6 +42,8 @@ private:
     ReadContext& context_;
     // Component fields already set by an override of this file: a second one is refused.
     std::set<std::pair<const Component*, std::string>> overridden_;
+    // The depth in the file's tree of the object being read (its root is 1).
+    size_t depth_ = 0;
 };
 
 }  // namespace detail

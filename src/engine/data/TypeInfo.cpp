@@ -172,8 +172,35 @@ void ReadFields(const TypeInfo& type, void* object, const Json& json, ReadContex
             context.Error(fmt::format("unknown field {} of {}", Quote(key), type.name));
             continue;
         }
-        field->ops->read(field->access(part), it.value(), context);
+        ReadField(*field, field->access(part), it.value(), context);
     }
+}
+
+namespace {
+// Numbers, and numbers in lists, against the range; other values are the codec's to judge.
+bool InRange(const FieldInfo& field, const Json& json, ReadContext& context) {
+    const FieldRange& range = *field.range;
+    if (json.is_number()) {
+        double d = json.get<double>();
+        if (d >= range.min && d <= range.max) return true;
+        context.Error(fmt::format("field {} is out of its range [{}, {}]: got {}", Quote(field.name), range.min,
+                                  range.max, DescribeJson(json)));
+        return false;
+    }
+    bool ok = true;
+    if (json.is_array()) {
+        for (size_t i = 0; i < json.size(); ++i) {
+            auto at = context.At(i);
+            ok = InRange(field, json[i], context) && ok;
+        }
+    }
+    return ok;
+}
+}  // namespace
+
+void ReadField(const FieldInfo& field, void* value, const Json& json, ReadContext& context) {
+    if (field.range && !InRange(field, json, context)) return;
+    field.ops->read(value, json, context);
 }
 
 Json WriteFields(const TypeInfo& type, const void* object, WriteContext& context) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -36,9 +37,17 @@ struct FieldOps {
     void (*copy)(void* destination, const void* source, CopyContext& context);
 };
 
+// The natural range of a numeric field (or of each number of a list of them), both ends included;
+// a value outside it is a problem and the field keeps its value.
+struct FieldRange {
+    double min = 0.0;
+    double max = 0.0;
+};
+
 struct FieldInfo {
     std::string name;
     const FieldOps* ops = nullptr;
+    std::optional<FieldRange> range;
     // From a pointer to the declaring type to the field's value.
     std::function<void*(void*)> access;
 
@@ -119,6 +128,8 @@ private:
 // unknown members are problems, except the reserved ones. Missing members keep their values.
 void ReadFields(const TypeInfo& type, void* object, const Json& json, ReadContext& context,
                 std::initializer_list<std::string_view> reserved = {});
+// Reads one field's value (value points at it), checking its range first.
+void ReadField(const FieldInfo& field, void* value, const Json& json, ReadContext& context);
 // Every declared field as a JSON object, bases first.
 Json WriteFields(const TypeInfo& type, const void* object, WriteContext& context);
 // Copies every declared field from source to destination (both of type).

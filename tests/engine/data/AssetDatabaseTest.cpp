@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -210,4 +213,109 @@ TEST(AssetDatabase, TheSharedDatabaseReadsTheShippedFolderUnlessTold) {
     EXPECT_NE(AssetDatabase::Shared().Load<TestMaterial>("materials/skin"), nullptr);
     AssetDatabase::SetSharedRoot({});
     EXPECT_EQ(AssetDatabase::Shared().Root(), std::filesystem::path(WRECKWAY_ASSETS_DIR));
+}
+
+namespace {
+
+std::string Repeat(const std::string& text, size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// A template whose root has a chain of levels - 1 children, the last holding innermost.
+std::string ChildChain(size_t levels, const std::string& innermost) {
+    return R"({"type": "Template", "children": [)" + Repeat(R"({"children": [)", levels - 1) + innermost +
+           Repeat("]}", levels - 1) + "]}";
+}
+
+struct BrokenFile {
+    std::string name;  // the file, relative to the folder
+    std::string text;
+};
+
+// A fresh folder of the given files under the temporary folder (named apart from other runs').
+std::filesystem::path WriteFolder(const std::string& folder, const std::vector<BrokenFile>& files) {
+    static const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::filesystem::path root = std::filesystem::temp_directory_path() / fmt::format("{}_{}", folder, stamp);
+    std::filesystem::remove_all(root);
+    for (const BrokenFile& file : files) {
+        std::filesystem::create_directories((root / file.name).parent_path());
+        std::FILE* out = std::fopen((root / file.name).string().c_str(), "wb");
+        if (out == nullptr) continue;
+        std::fwrite(file.text.data(), 1, file.text.size(), out);
+        std::fclose(out);
+    }
+    return root;
+}
+
+}  // namespace
+
+TEST(AssetChecker, BrokenContentIsOneProblemEachNeverACrash) {
+    struct Case {
+        std::vector<BrokenFile> files;
+        std::vector<std::string> lines;
+    };
+    // Templates nesting one another 70 deep, each a single object.
+    std::vector<BrokenFile> nestingChain;
+    for (int i = 0; i < 70; ++i) {
+        nestingChain.push_back({fmt::format("chain/t{:02}.json", i),
+                                i == 69 ? R"({"type": "Template"})"
+                                        : fmt::format(R"({{"type": "Template", "children": [{{"template": "chain/t{:02}"}}]}})", i + 1)});
+    }
+    const std::vector<Case> cases = {
+        // A number beyond the double range, anywhere.
+        {{{"big_number.json", R"({"type": "TestMaterial", "tint": [1, 1e309, 0]})"}},
+         {"big_number.json: /tint/1: number 1e309 is out of range"}},
+        {{{"big_number_deep.json", R"({"type": "Template", "children": [{"name": "A"}, {"position": [0, -1e400, 0]}]})"}},
+         {"big_number_deep.json: /children/1/position/1: number -1e400 is out of range"}},
+        // Nesting beyond 256 levels, refused as it is read.
+        {{{"deep_arrays.json",
+           R"({"type": "TestMaterial", "tint": )" + Repeat("[", 100000) + Repeat("]", 100000) + "}"}},
+         {"deep_arrays.json: /tint" + Repeat("/0", 255) + ": nested deeper than 256 levels"}},
+        {{{"deep_children.json", ChildChain(30000, "{}")}},
+         {"deep_children.json: " + Repeat("/children/0", 128) + ": nested deeper than 256 levels"}},
+        // Templates within the JSON limit whose copies together would nest too deep: a tower of
+        // 100 levels holds a copy of a tower of 199.
+        {{{"tower/c.json", ChildChain(100, "{}")},
+          {"tower/b.json", ChildChain(99, R"({"template": "tower/c"})")},
+          {"tower/a.json", ChildChain(99, R"({"template": "tower/b"})")}},
+         {"tower/a.json: " + Repeat("/children/0", 99) +
+          R"(/template: the copy of "tower/b" would nest objects deeper than 256 levels)"}},
+        {nestingChain, {"chain/t63.json: /children/0/template: templates nested more than 64 deep"}},
+        // Duplicate keys: reported, the last value kept.
+        {{{"duplicate.json", R"({"type": "TestMaterial", "size": "BIG", "tint": [1, 1, 1], "size": "SMALL"})"}},
+         {R"(duplicate.json: /size: duplicate key "size": the last value is kept)"}},
+        // Numbers a field cannot hold.
+        {{{"numbers.json", R"({"type": "Template", "components": [{"type": "Damage", "nbrDamage": 1.8e19,
+              "life": "inf", "score": 2.5}, {"type": "Hittable", "life": 1e38}]})"}},
+         {"numbers.json: /components/0/nbrDamage: integer 1.8e+19 is out of range for int32",
+          R"(numbers.json: /components/0/life: expected a finite number, got "inf")",
+          "numbers.json: /components/0/score: expected an integer, got 2.5",
+          "numbers.json: /components/1/life: number 1e+38 is out of range for float (at most 1000000 either way)"}},
+        // An override index no component has is not the first component.
+        {{{"crate.json", R"({"type": "Template", "components": [{"type": "Damage"}]})"},
+          {"override_index.json",
+           R"({"type": "Template", "children": [{"template": "crate", "overrides": [
+              {"component": "Damage", "index": 1.8446744073709552e19, "fields": {"score": 5}}]}]})"}},
+         {"override_index.json: /children/0/overrides/0/index: integer 1.8446744073709552e+19 is out of range for "
+          "uint64"}},
+        // The scene the game needs.
+        {{{"scenes/other.json", R"({"type": "Scene", "objects": [{"name": "A"}]})"}},
+         {"scenes/game.json: /: the scene does not exist"}},
+        {{{"scenes/game.json", R"({"type": "TestMaterial"})"}}, {R"(scenes/game.json: /: "scenes/game" is not a scene)"}},
+        {{{"scenes/game.json", R"({"type": "Scene", "objects": []})"}}, {"scenes/game.json: /: the scene has no objects"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.back().name);
+        // A good game scene, unless the case is about the scenes.
+        std::vector<BrokenFile> files = c.files;
+        bool aboutScenes = std::any_of(files.begin(), files.end(),
+                                       [](const BrokenFile& f) { return f.name.starts_with("scenes/"); });
+        if (!aboutScenes) files.push_back({"scenes/game.json", R"({"type": "Scene", "objects": [{"name": "Game"}]})"});
+        std::filesystem::path folder = WriteFolder("wreckway_broken_content", files);
+        EXPECT_THAT(CheckAssets(folder, {"scenes/game"}).problems, ::testing::UnorderedElementsAreArray(c.lines));
+        std::filesystem::remove_all(folder);
+    }
 }

@@ -263,3 +263,65 @@ TEST(Reflection, EachBadValueIsReportedAtItsPathAndTheFieldKeepsItsDefault) {
     a.onDone.Invoke();
     EXPECT_THAT(gCalls, ::testing::IsEmpty());
 }
+
+TEST(Reflection, NumbersBeyondWhatTheirFieldHoldsAreReportedAndTheFieldKeepsItsDefault) {
+    struct NumberCase {
+        const char* field;
+        const char* input;
+        const char* path;  // under /components/0
+        const char* message;
+    };
+    const std::vector<NumberCase> cases = {
+        // Integers: whole numbers only, converted exactly or not at all.
+        {"count", "1.8e19", "/count", "integer 1.8e+19 is out of range for int32"},
+        {"big", "9223372036854775808.0", "/big", "integer 9.223372036854776e+18 is out of range for int64"},
+        {"huge", "1.8446744073709552e19", "/huge", "integer 1.8446744073709552e+19 is out of range for uint64"},
+        {"small", "2.5", "/small", "expected an integer, got 2.5"},
+        {"cell", "[3e9, 0]", "/cell/0", "number 3000000000.0 is out of range (at most 2147483647 either way)"},
+        // Floats: finite, and no larger than play can take.
+        {"ratio", R"("inf")", "/ratio", R"(expected a finite number, got "inf")"},
+        {"precise", R"("-inf")", "/precise", R"(expected a finite number, got "-inf")"},
+        {"range", "[0, -2e6]", "/range/1", "number -2000000.0 is out of range for float (at most 1000000 either way)"},
+        {"offset", "[1e38, 0]", "/offset/0", "number 1e+38 is out of range (at most 1000000 either way)"},
+        {"tint", "[0, 1e7, 0]", "/tint/1", "number 10000000.0 is out of range (at most 1000000 either way)"},
+        {"rotation", "[0, 1e30, 0]", "/rotation/1", "number 1e+30 is out of range (at most 1000000 either way)"},
+        {"curve", R"({"keys": [[0, 1e9]]})", "/curve/keys/0/1",
+         "number 1000000000.0 is out of range (at most 1000000 either way)"},
+        // Declared ranges, on a number and on each number of a list.
+        {"speed", "50.5", "/speed", R"(field "speed" is out of its range [0, 50]: got 50.5)"},
+        {"counts", "[1, 11]", "/counts/1", R"(field "counts" is out of its range [0, 10]: got 11)"},
+    };
+    Json component = Json::object();
+    component["type"] = "AllFields";
+    std::vector<std::string> expected;
+    for (const NumberCase& c : cases) {
+        component[c.field] = Json::parse(c.input);
+        expected.push_back(std::string("numbers.json: /components/0") + c.path + ": " + c.message);
+    }
+    // The ends of a declared range are inside it.
+    Json inRange = Json::object();
+    inRange["type"] = "AllFields";
+    inRange["speed"] = 50;
+    inRange["counts"] = Json::array({0, 10});
+
+    LogCapture log;
+    AssetDatabase db(Fixtures("content"));
+    db.AddFromText("numbers", TemplateText({component, inRange}));
+    EXPECT_THAT(Lines(db), ::testing::UnorderedElementsAreArray(expected));
+
+    SceneObject* root = db.LoadTemplate("numbers");
+    ASSERT_NE(root, nullptr);
+    std::vector<AllFields*> all = root->GetComponents<AllFields>();
+    ASSERT_EQ(all.size(), 2u);
+    const AllFields& a = *all[0];
+    EXPECT_EQ(a.count, 0);
+    EXPECT_EQ(a.big, 0);
+    EXPECT_EQ(a.huge, 0u);
+    EXPECT_EQ(a.ratio, 0.0f);
+    EXPECT_EQ(a.offset, glm::vec2(0.0f));
+    EXPECT_EQ(a.speed, 1.0f);
+    EXPECT_TRUE(a.counts.empty());
+    EXPECT_EQ(a.curve.Keys().size(), 0u);
+    EXPECT_EQ(all[1]->speed, 50.0f);
+    EXPECT_EQ(all[1]->counts, (std::vector<int>{0, 10}));
+}

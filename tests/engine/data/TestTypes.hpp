@@ -143,6 +143,9 @@ public:
     Engine::Ref<Engine::SceneObject> prefab;
     std::vector<Engine::Ref<Engine::Transform>> path;
     Engine::Event<> onDone;
+    uint64_t huge = 0;
+    float speed = 1.0f;        // declared with the range [0, 50]
+    std::vector<int> counts;   // each in [0, 10]
 
     static void DeclareFields(Engine::FieldDeclarer<AllFields>& f) {
         f.Field("flag", &AllFields::flag)
@@ -173,7 +176,10 @@ public:
             .Field("recorder", &AllFields::recorder)
             .Field("prefab", &AllFields::prefab)
             .Field("path", &AllFields::path)
-            .Field("onDone", &AllFields::onDone);
+            .Field("onDone", &AllFields::onDone)
+            .Field("huge", &AllFields::huge)
+            .Field("speed", &AllFields::speed, {0, 50})
+            .Field("counts", &AllFields::counts, {0, 10});
     }
 };
 ENGINE_REGISTER_COMPONENT(AllFields, Engine::Component);
