@@ -13,6 +13,7 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/platform/PlatformFileSystem.hpp"
 #include "engine/platform/RumbleHaptics.hpp"
 #include "engine/platform/SystemLanguage.hpp"
 #include "engine/render/ImGuiLayer.hpp"
@@ -34,6 +35,8 @@ Runtime::~Runtime() = default;
 
 bool Runtime::Start(Engine::World& world, std::string& error) {
     Engine::Application& app = Engine::Application::Get();
+    // Saved files go through the system's file calls, which flush them to the disk.
+    Engine::PlatformFileSystem::Install();
     app.SetSystemLanguage(Engine::QuerySystemLanguage());
     const int width = options_.size ? options_.size->first : Engine::Screen::kDefaultWidth;
     const int height = options_.size ? options_.size->second : Engine::Screen::kDefaultHeight;

@@ -1,14 +1,14 @@
 #include "engine/core/Preferences.hpp"
 
-#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
-#include <fstream>
+#include <ctime>
 #include <limits>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include "engine/core/Log.hpp"
@@ -19,42 +19,42 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 namespace {
-fs::path WithSuffix(const fs::path& file, const char* suffix) {
+// The number of ".corrupt" copies of one second that get distinct names.
+constexpr int kMaxCorruptCopiesPerSecond = 1000;
+
+struct TooDeep {};
+
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
     fs::path result = file;
     result += suffix;
     return result;
 }
-
-std::string LastSystemError() {
-    return std::error_code(errno, std::generic_category()).message();
-}
 }  // namespace
 
-Preferences::Preferences(fs::path file) : file_(std::move(file)) {
+Preferences::Preferences(fs::path file) : file_(std::move(file)), files_(FileSystem::CurrentShared()) {
     Load();
 }
 
 void Preferences::Load() {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file_, ec);
-    if (!fs::exists(status)) return;
-    if (!fs::is_regular_file(status)) {
-        Log::WarningF("Preferences: '{}' is not a regular file; starting empty", file_.string());
-        return;
-    }
-
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        Log::WarningF("Preferences: could not read '{}' ({}); starting empty", file_.string(),
-                      LastSystemError());
+    FileReadResult read = files_->ReadFile(file_);
+    if (read.status == FileReadResult::Status::Missing) return;
+    if (read.status == FileReadResult::Status::Failed) {
+        // Unreadable is not garbled: the player's data may be intact, so never write over it.
+        readError_ = read.error;
+        Log::ErrorF("Preferences: {}; starting empty, and the file is kept as it is (not saved over "
+                    "while this session lasts)",
+                    readError_);
         return;
     }
 
     std::string problem;
     try {
-        Json parsed = Json::parse(text.str());
+        const auto limitDepth = [](int depth, Json::parse_event_t event, Json& /*value*/) {
+            const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+            if (opens && depth >= kMaxDepth) throw TooDeep{};
+            return true;
+        };
+        Json parsed = Json::parse(read.text, limitDepth);
         if (parsed.is_object()) {
             values_ = std::move(parsed);
             return;
@@ -62,18 +62,31 @@ void Preferences::Load() {
         problem = "the top level is not a JSON object";
     } catch (const Json::exception& e) {
         problem = e.what();
+    } catch (const TooDeep&) {
+        problem = fmt::format("values are nested deeper than {} levels", kMaxDepth);
     }
+    KeepCorruptCopy(read.text, problem);
+}
 
-    // Keep the garbled bytes next to the file: the next Save replaces the original.
-    const fs::path corrupt = WithSuffix(file_, ".corrupt");
-    fs::copy_file(file_, corrupt, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        Log::WarningF("Preferences: '{}' is garbled ({}); starting empty. Could not keep a copy as '{}': {}",
-                      file_.string(), problem, corrupt.string(), ec.message());
-    } else {
-        Log::WarningF("Preferences: '{}' is garbled ({}); starting empty, a copy is kept as '{}'",
-                      file_.string(), problem, corrupt.string());
+// Keeps the garbled bytes next to the file, since the next Save replaces the original; each
+// garbled file gets its own copy.
+void Preferences::KeepCorruptCopy(const std::string& text, const std::string& problem) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    const std::string base = fmt::format(".corrupt-{:%Y%m%dT%H%M%SZ}", fmt::gmtime(now));
+    fs::path copy;
+    for (int n = 1; n <= kMaxCorruptCopiesPerSecond && copy.empty(); ++n) {
+        const fs::path candidate = WithSuffix(file_, n == 1 ? base : fmt::format("{}-{}", base, n));
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(candidate, ec))) copy = candidate;
     }
+    std::string error = "every name for a copy is taken";
+    if (!copy.empty() && files_->ReplaceFileAtomically(copy, text, error)) {
+        Log::WarningF("Preferences: '{}' is garbled ({}); starting empty, a copy is kept as '{}'",
+                      file_.string(), problem, copy.string());
+        return;
+    }
+    Log::WarningF("Preferences: '{}' is garbled ({}); starting empty. Could not keep a copy: {}",
+                  file_.string(), problem, error);
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
@@ -135,6 +148,12 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() const {
+    if (!readError_.empty()) {
+        Log::ErrorF("Preferences: not saving '{}': it exists but could not be read at start ({}), and "
+                    "saving would overwrite it",
+                    file_.string(), readError_);
+        return false;
+    }
     const auto fail = [this](const std::string& reason) {
         Log::ErrorF("Preferences: could not save '{}': {}", file_.string(), reason);
         return false;
@@ -149,23 +168,10 @@ bool Preferences::Save() const {
 
     // Invalid UTF-8 in a key or value is written as U+FFFD rather than failing the whole save.
     const std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    const fs::path temp = WithSuffix(file_, ".tmp");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return fail("cannot open '" + temp.string() + "': " + LastSystemError());
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            const std::string reason = "cannot write '" + temp.string() + "': " + LastSystemError();
-            fs::remove(temp, ec);
-            return fail(reason);
-        }
-    }
-    fs::rename(temp, file_, ec);
-    if (ec) {
-        const std::string reason = "cannot replace the file: " + ec.message();
-        fs::remove(temp, ec);
-        return fail(reason);
+    std::string error;
+    if (!files_->ReplaceFileAtomically(file_, text, error)) {
+        Log::ErrorF("Preferences: {}", error);
+        return false;
     }
     return true;
 }

@@ -3,19 +3,28 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileSystem.hpp"
+
 namespace Engine {
 
 // Loads the file on construction. Changes stay in memory until Save(): nothing is written implicitly,
-// not even on destruction, so a caller decides when preferences become durable.
+// not even on destruction, so a caller decides when preferences become durable. Files go through
+// the engine's FileSystem.
 class Preferences {
 public:
+    // Deeper nesting than this in the file counts as garbled (saving it again would recurse that deep).
+    static constexpr int kMaxDepth = 256;
+
     // A missing file starts empty. A garbled one logs a warning naming the file and the problem,
-    // is copied to "<file name>.corrupt", and the store starts empty; the original stays untouched
-    // until the next Save.
+    // is copied to "<file name>.corrupt-<UTC time>" (with "-2", "-3", ... when that name is taken),
+    // and the store starts empty; the original stays untouched until the next Save. A file that
+    // exists but cannot be read logs an error and the store starts empty without ever writing over
+    // it: every Save of this store is refused.
     explicit Preferences(std::filesystem::path file);
 
     void SetString(const std::string& key, const std::string& value);
@@ -33,16 +42,21 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes the store atomically (a temporary file in the same folder, then a rename), creating the
-    // folder if needed. On failure logs an error with the path and the reason and returns false.
+    // Replaces the file atomically, creating the folder if needed. On failure (or when the file
+    // could not be read at load) logs an error with the path and the reason and returns false.
     bool Save() const;
 
     const std::filesystem::path& File() const { return file_; }
+    // Why the file could not be read at load; empty when it was read, missing or garbled.
+    const std::string& ReadError() const { return readError_; }
 
 private:
     void Load();
+    void KeepCorruptCopy(const std::string& text, const std::string& problem);
 
     std::filesystem::path file_;
+    std::shared_ptr<FileSystem> files_;
+    std::string readError_;
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
 };
 
