@@ -1,7 +1,8 @@
-// What the UI hands a renderer every frame: one list per canvas of coloured, textured triangles
-// with the textures they sample. Screen canvases give positions in screen pixels (origin at the
-// bottom left); world canvases give positions in the canvas plane and the matrix that places the
-// plane in the world. Plain data with no GL, so any backend (or a test) can draw it.
+// What the UI (engine/ui) hands a renderer every frame: one list per canvas of coloured, textured
+// triangles with the textures they sample. Screen canvases give positions in screen pixels (origin
+// at the bottom left); world canvases give positions in the canvas plane and the matrix that places
+// the plane in the world. Plain data with no GL, so any backend (or a test) can draw it; it lives
+// with the renderers so that render never includes the UI.
 #pragma once
 
 #include <cstdint>

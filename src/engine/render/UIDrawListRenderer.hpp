@@ -1,4 +1,4 @@
-// Draws the UI's draw lists (engine/ui/UIDrawList.hpp) with OpenGL: screen canvases in pixels
+// Draws the UI's draw lists (UIDrawList.hpp) with OpenGL: screen canvases in pixels
 // over the frame, blended, in list order; world canvases through the main camera, depth tested
 // against the scene without writing depth. It keeps its own GPU copies of the textures the lists
 // sample (glyph and sprite atlases), uploaded again when their version changes. Plain-pixel
@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/ui/UIDrawList.hpp"
+#include "engine/render/UIDrawList.hpp"
 
 namespace Engine {
 

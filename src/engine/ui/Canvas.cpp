@@ -5,10 +5,10 @@
 
 #include "engine/core/World.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/render/UIDrawList.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/SafeArea.hpp"
-#include "engine/ui/UIDrawList.hpp"
 #include "engine/ui/UIMeshBuilder.hpp"
 
 namespace Engine {

@@ -6,8 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/UIDrawList.hpp"
 #include "engine/ui/Rect.hpp"
-#include "engine/ui/UIDrawList.hpp"
 
 namespace Engine {
 

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Image.hpp"
-#include "engine/ui/UIDrawList.hpp"
+#include "engine/render/UIDrawList.hpp"
 
 namespace Engine {
 

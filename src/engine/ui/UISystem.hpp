@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/World.hpp"
-#include "engine/ui/UIDrawList.hpp"
+#include "engine/render/UIDrawList.hpp"
 
 namespace Engine {
 
