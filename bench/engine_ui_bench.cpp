@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "../tests/support/TestSprites.hpp"
 #include "FrameBudget.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
-#include "engine/ui/GameIcons.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UIImage.hpp"
@@ -25,18 +25,18 @@ using namespace Engine;
 SceneObject* BuildCanvas(World& world) {
     SceneObject* root = CreateUIObject(world, "Canvas");
     root->AddComponent<Canvas>();
-    const char* icons[] = {"coin", "star", "heart", "lock", "check", "gear"};
+    const char* icons[] = {"coin", "star", "heart", "lock", "white", "rounded_box"};
     for (int p = 0; p < 20; ++p) {
         SceneObject* panel = CreateUIObject(world, "Panel", root);
         auto* rt = panel->GetComponent<RectTransform>();
         rt->SetAnchors({0.1f, 0.04f * static_cast<float>(p)}, {0.9f, 0.04f * static_cast<float>(p) + 0.035f});
         rt->SetSizeDelta({0, 0});
         auto* background = panel->AddComponent<UIImage>();
-        background->sprite = GameIcons::Get("rounded_box");
+        background->sprite = TestSprites::Get("rounded_box");
         background->imageType = ImageType::Sliced;
         SceneObject* icon = CreateUIObject(world, "Icon", panel);
         icon->GetComponent<RectTransform>()->SetSizeDelta({60, 60});
-        icon->AddComponent<UIImage>()->sprite = GameIcons::Get("coin");
+        icon->AddComponent<UIImage>()->sprite = TestSprites::Get("coin");
         SceneObject* label = CreateUIObject(world, "Label", panel);
         label->GetComponent<RectTransform>()->SetSizeDelta({400, 60});
         label->AddComponent<Text>()->text = "Level " + std::to_string(p + 1);
@@ -46,7 +46,7 @@ SceneObject* BuildCanvas(World& world) {
             small->SetAnchors({0.5f + 0.08f * static_cast<float>(i), 0.5f},
                               {0.5f + 0.08f * static_cast<float>(i), 0.5f});
             small->SetSizeDelta({40, 40});
-            o->AddComponent<UIImage>()->sprite = GameIcons::Get(icons[i]);
+            o->AddComponent<UIImage>()->sprite = TestSprites::Get(icons[i]);
         }
     }
     return root;

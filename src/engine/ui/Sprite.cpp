@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/ui/GameIcons.hpp"
-
 namespace Engine {
 
 namespace {
@@ -65,7 +63,6 @@ void SpriteAtlas::Register(std::shared_ptr<SpriteAtlas> atlas) {
 }
 
 SpriteAtlas* SpriteAtlas::FindAtlas(std::string_view atlasName) {
-    GameIcons::Atlas();  // the default atlas registers itself on first use
     for (const auto& a : Atlases()) {
         if (a->Name() == atlasName) return a.get();
     }
@@ -77,7 +74,6 @@ Sprite* SpriteAtlas::FindSprite(std::string_view name) {
         SpriteAtlas* atlas = FindAtlas(name.substr(0, slash));
         return atlas ? atlas->Find(name.substr(slash + 1)) : nullptr;
     }
-    GameIcons::Atlas();
     for (const auto& a : Atlases()) {
         if (Sprite* sprite = a->Find(name)) return sprite;
     }

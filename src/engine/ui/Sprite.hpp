@@ -50,7 +50,7 @@ public:
     Sprite* Find(std::string_view spriteName) const;
     std::vector<std::string> SpriteNames() const;
 
-    // Atlases known by name (the game icons register themselves on first use).
+    // Atlases known by name, registered by whoever draws them (the game registers its icons).
     static void Register(std::shared_ptr<SpriteAtlas> atlas);
     static SpriteAtlas* FindAtlas(std::string_view atlasName);
     // "atlas/sprite" in one atlas, a bare name in every registered atlas in registration order.

@@ -28,6 +28,7 @@
 #include "game/runner/VehiculeTypes.hpp"
 #include "game/runner/WarningPlayer.hpp"
 #include "game/runner/WinZoneTypes.hpp"
+#include "game/ui/GameIcons.hpp"
 #include "toolkit/core/DisableOnStart.hpp"
 #include "toolkit/core/ScreenAutorotation.hpp"
 #include "toolkit/core/SortingLayer.hpp"
@@ -35,6 +36,8 @@
 #include "toolkit/ui/UIInputBlocker.hpp"
 
 void RegisterGameTypes() {
+    // The game's icons, before content names their sprites.
+    Engine::SpriteAtlas::Register(GameIcons::Atlas());
     QEL::Toolkit::Pooling::RegisterPoolingTypes();
     Engine::RegisterType<QEL::Toolkit::DisableOnStart>();
     Engine::RegisterType<QEL::Toolkit::ScreenAutorotation>();

@@ -1,4 +1,4 @@
-#include "engine/ui/GameIcons.hpp"
+#include "game/ui/GameIcons.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,10 @@
 
 #include <glm/gtc/constants.hpp>
 
-namespace Engine {
-
 namespace {
+
+using Engine::SpriteAtlas;
+using Engine::Texture;
 
 using Vec = glm::vec2;
 // A signed distance in icon units (the cell spans -1 to 1), negative inside.
@@ -333,9 +334,9 @@ std::shared_ptr<SpriteAtlas> BuildAtlas() {
     int height = 1;
     while (height < rows * kCell) height *= 2;
     auto texture = Texture::Create(kColumns * kCell, height, "icons");
-    texture->wrapMode = TextureWrapMode::Clamp;
+    texture->wrapMode = Engine::TextureWrapMode::Clamp;
     texture->mipmaps = false;
-    texture->Fill(Color::Clear());
+    texture->Fill(Engine::Color::Clear());
     auto atlas = std::make_shared<SpriteAtlas>(GameIcons::kAtlasName, texture);
     for (size_t i = 0; i < icons.size(); ++i) {
         const IconDef& icon = icons[i];
@@ -361,12 +362,6 @@ std::shared_ptr<SpriteAtlas> BuildAtlas() {
 }  // namespace
 
 const std::shared_ptr<SpriteAtlas>& GameIcons::Atlas() {
-    static const std::shared_ptr<SpriteAtlas> atlas = [] {
-        auto built = BuildAtlas();
-        SpriteAtlas::Register(built);
-        return built;
-    }();
+    static const std::shared_ptr<SpriteAtlas> atlas = BuildAtlas();
     return atlas;
 }
-
-}  // namespace Engine

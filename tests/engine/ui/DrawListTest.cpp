@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "UITestWorld.hpp"
+#include "support/TestSprites.hpp"
 #include "engine/ui/CanvasGroup.hpp"
-#include "engine/ui/GameIcons.hpp"
 #include "engine/ui/UIImage.hpp"
 #include "engine/ui/UISystem.hpp"
 
@@ -79,7 +79,7 @@ TEST_F(ImageMesh, LinearFillsCoverTheFractionFromTheirOrigin) {
     image->fillAmount = 0.0f;
     EXPECT_TRUE(Draw(ui.world).vertices.empty());
     // The texture coordinates are cut like the rect.
-    image->sprite = GameIcons::Get("white");
+    image->sprite = TestSprites::Get("white");
     image->fillMethod = FillMethod::Horizontal;
     image->fillOrigin = FillOrigin::Left;
     image->fillAmount = 0.5f;
@@ -124,7 +124,7 @@ TEST_F(ImageMesh, RadialFillsSweepFromTheirOrigin) {
 }
 
 TEST_F(ImageMesh, SlicedImagesKeepTheirCornersUnscaled) {
-    image->sprite = GameIcons::Get("rounded_box");
+    image->sprite = TestSprites::Get("rounded_box");
     image->imageType = ImageType::Sliced;
     const glm::vec4 border = image->sprite->border;
     ASSERT_EQ(border, glm::vec4(48.0f));
@@ -150,7 +150,7 @@ TEST_F(ImageMesh, SlicedImagesKeepTheirCornersUnscaled) {
 }
 
 TEST_F(ImageMesh, PreserveAspectAndNativeSizeFollowTheSprite) {
-    image->sprite = GameIcons::Get("coin");
+    image->sprite = TestSprites::Get("coin");
     image->preserveAspect = true;
     Box b = VertexBounds(Draw(ui.world));
     EXPECT_EQ(b.min, glm::vec2(440, 860));
@@ -181,16 +181,16 @@ TEST(CanvasGroupDrawing, NestedGroupsMultiplyAlphaUnlessTheyIgnoreTheirParents) 
 TEST(DrawBatching, ImagesSharingATextureShareACommand) {
     UIWorld ui;
     for (const char* icon : {"coin", "star", "heart"}) {
-        ui.Element(icon, {0, 0}, {50, 50})->AddComponent<UIImage>()->sprite = GameIcons::Get(icon);
+        ui.Element(icon, {0, 0}, {50, 50})->AddComponent<UIImage>()->sprite = TestSprites::Get(icon);
     }
     EXPECT_EQ(Draw(ui.world).commands.size(), 1u);
     ui.Element("Plain", {0, 0}, {50, 50})->AddComponent<UIImage>();
-    ui.Element("Lock", {0, 0}, {50, 50})->AddComponent<UIImage>()->sprite = GameIcons::Get("lock");
+    ui.Element("Lock", {0, 0}, {50, 50})->AddComponent<UIImage>()->sprite = TestSprites::Get("lock");
     UIDrawList list = Draw(ui.world);
     ASSERT_EQ(list.commands.size(), 3u);
     EXPECT_EQ(list.commands[0].indexCount, 18u);
     EXPECT_EQ(list.commands[1].texture, Texture::White());
-    EXPECT_EQ(list.commands[2].texture, GameIcons::Atlas()->GetTexture().get());
+    EXPECT_EQ(list.commands[2].texture, TestSprites::Atlas()->GetTexture().get());
 }
 
 TEST(WorldCanvas, DrawsInItsOwnPlanePlacedByItsTransform) {
@@ -223,32 +223,6 @@ TEST(WorldCanvas, DrawsInItsOwnPlanePlacedByItsTransform) {
     EXPECT_NEAR(top.y, 0.0f, 1e-4f);
     EXPECT_NEAR(std::abs(top.z - 40.0f), 2.5f, 1e-4f);
     EXPECT_FALSE(frame.lists[1].worldSpace);
-}
-
-TEST(GameIconsAtlas, EveryIconIsDrawnInItsOwnCell) {
-    const auto& atlas = GameIcons::Atlas();
-    EXPECT_EQ(SpriteAtlas::FindSprite("icons/coin"), atlas->Find("coin"));
-    EXPECT_EQ(SpriteAtlas::FindSprite("coin"), atlas->Find("coin"));
-    EXPECT_EQ(SpriteAtlas::FindSprite("icons/none"), nullptr);
-    const Texture& t = *atlas->GetTexture();
-    for (const char* name :
-         {"coin",    "hand",  "arrow_left", "arrow_right", "arrow_up", "arrow_down",  "star", "lock",
-          "check",   "cross", "heart",      "gear",        "play",     "pause",       "plus", "speaker",
-          "vibrate", "retry", "home",       "circle",      "ring",     "rounded_box", "white"}) {
-        auto sprite = atlas->Find(name);
-        ASSERT_NE(sprite, nullptr) << name;
-        const Rect r = sprite->rect;
-        int opaque = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y) {
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x)
-                opaque += t.GetPixel(x, y).a > 0.5f;
-        }
-        const float area = r.width * r.height;
-        EXPECT_GT(opaque, area * 0.1f) << name;
-        if (std::string(name) != "white") {
-            EXPECT_LT(opaque, area * 0.95f) << name;
-        }
-    }
 }
 
 }  // namespace

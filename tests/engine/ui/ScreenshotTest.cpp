@@ -12,6 +12,7 @@
 #include "UITestWorld.hpp"
 #ifdef WRECKWAY_UI_GL_TESTS
 #include "../GraphicsSanitizerOptions.hpp"
+#include "support/TestSprites.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
@@ -23,7 +24,6 @@
 #include "engine/render/UIDrawListRenderer.hpp"
 #endif
 #include "engine/ui/Button.hpp"
-#include "engine/ui/GameIcons.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UIImage.hpp"
@@ -51,13 +51,13 @@ Parts BuildScreen(UIWorld& ui) {
     Parts s{};
     s.panel = ui.Element("Panel", {0, -100}, {900, 700});
     auto* panelImage = s.panel->AddComponent<UIImage>();
-    panelImage->sprite = GameIcons::Get("rounded_box");
+    panelImage->sprite = TestSprites::Get("rounded_box");
     panelImage->imageType = ImageType::Sliced;
     panelImage->color = kPanel;
 
     // The coin counter: top right, an icon and a rich-text total.
     s.coin = ui.Element("CoinIcon", {-60, -60}, {120, 120}, nullptr, {1, 1});
-    s.coin->AddComponent<UIImage>()->sprite = GameIcons::Get("coin");
+    s.coin->AddComponent<UIImage>()->sprite = TestSprites::Get("coin");
     s.counter = ui.Element("Counter", {40, -60}, {600, 120}, nullptr, {0, 1});
     s.counter->GetComponent<RectTransform>()->SetPivot({0, 0.5f});
     auto* label = s.counter->AddComponent<RichText>();
@@ -68,7 +68,7 @@ Parts BuildScreen(UIWorld& ui) {
 
     s.button = ui.Element("Button", {0, 200}, {600, 200}, nullptr, {0.5f, 0});
     auto* buttonImage = s.button->AddComponent<UIImage>();
-    buttonImage->sprite = GameIcons::Get("rounded_box");
+    buttonImage->sprite = TestSprites::Get("rounded_box");
     buttonImage->imageType = ImageType::Sliced;
     buttonImage->color = kGreen;
     s.button->AddComponent<Button>();

@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 
 #include "UITestWorld.hpp"
+#include "support/TestSprites.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/ui/Font.hpp"
-#include "engine/ui/GameIcons.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/RichTextMarkup.hpp"
 #include "engine/ui/Text.hpp"
@@ -39,7 +39,7 @@ std::string Describe(const std::vector<RichTextRun>& runs) {
 }
 
 TEST(RichTextMarkup, ParsesColourSizeBoldAndSpriteTagsAndLeavesTheRestAsText) {
-    const SpriteLookup sprites = [](std::string_view name) { return GameIcons::Get(name); };
+    const SpriteLookup sprites = [](std::string_view name) { return TestSprites::Get(name); };
     struct Case {
         const char* markup;
         const char* runs;
@@ -266,7 +266,7 @@ TEST_F(LabelLayout, InlineSpritesSitOnTheLineAfterTheirText) {
     ASSERT_EQ(layout.sprites.size(), 1u);
     ASSERT_EQ(layout.glyphs.size(), 2u);
     const Rect coin = layout.sprites[0].rect;
-    EXPECT_EQ(layout.sprites[0].sprite, GameIcons::Get("coin"));
+    EXPECT_EQ(layout.sprites[0].sprite, TestSprites::Get("coin"));
     EXPECT_NEAR(coin.height, 48.0f, 0.01f);
     EXPECT_GT(coin.x, layout.glyphs[1].rect.x + 20.0f);
     // The coin spans the digits' height.

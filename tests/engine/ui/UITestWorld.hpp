@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "support/TestSprites.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -21,6 +22,7 @@ public:
         Engine::Screen::Reset();
         Engine::SafeArea::Reset();
         Engine::Screen::SetSize(width, height);
+        TestSprites::Atlas();  // sprite names in data and markup find the test atlas
         world.GetInput().SetTouchSupported(true);
         world.CreateObject("EventSystem")->AddComponent<Engine::EventSystem>();
         canvasObject = Engine::CreateUIObject(world, "Canvas");

@@ -8,13 +8,13 @@
 #include <filesystem>
 
 #include "UITestWorld.hpp"
+#include "support/TestSprites.hpp"
 #include "engine/anim/AnimationBindings.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/AssetDatabase.hpp"
 #include "engine/data/Instantiate.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
-#include "engine/ui/GameIcons.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UIImage.hpp"
 #include "engine/ui/UITypes.hpp"
@@ -30,7 +30,7 @@ constexpr const char* kButton = R"({
   "components": [
     {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
      "anchoredPosition": [0, 200], "sizeDelta": [600, 200]},
-    {"type": "UIImage", "sprite": "icons/rounded_box", "imageType": "Sliced", "color": "#33BF4DFF"},
+    {"type": "UIImage", "sprite": "test/rounded_box", "imageType": "Sliced", "color": "#33BF4DFF"},
     {"type": "Button", "colors": {"pressedColor": [0.5, 0.5, 0.5, 1], "fadeDuration": 0},
      "onClick": [{"target": {"ref": "Caption"}, "component": "Text", "operation": "SetText", "argument": "GO"}]}
   ],
@@ -74,7 +74,7 @@ TEST_F(UIData, AButtonTemplateFromJsonLaysOutDrawsAndClicks) {
     EXPECT_EQ(min, glm::vec2(240, 200));
     EXPECT_EQ(max, glm::vec2(840, 400));
     auto* image = button->GetComponent<UIImage>();
-    EXPECT_EQ(image->sprite, GameIcons::Get("rounded_box"));
+    EXPECT_EQ(image->sprite, TestSprites::Get("rounded_box"));
     EXPECT_EQ(image->imageType, ImageType::Sliced);
     auto* caption = button->FindChild("Caption")->GetComponent<Text>();
     ASSERT_NE(caption->font, nullptr);
