@@ -264,15 +264,6 @@ void Platform::DebugGuiNewFrame() {
     if (debugGui_) ImGui_ImplSDL2_NewFrame();
 }
 
-double Platform::Seconds() {
-    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
-}
-
-void Platform::Sleep(double seconds) {
-    if (seconds > 0.0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
-}
-
 std::filesystem::path Platform::DataFolder(const std::optional<std::filesystem::path>& override) {
     std::filesystem::path chosen = Application::ResolveDataFolder(override, {});
     if (!chosen.empty()) return chosen;

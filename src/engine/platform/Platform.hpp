@@ -68,10 +68,6 @@ public:
     // Before the ImGui context goes (the destructor does it too while the context exists).
     void ShutdownDebugGui();
 
-    // Seconds since an arbitrary start, from the high-resolution counter.
-    static double Seconds();
-    static void Sleep(double seconds);
-
     // The persistent data folder: the override, else WRECKWAY_DATA_DIR, else SDL's per-user
     // folder (created on first use, so asked only when needed).
     static std::filesystem::path DataFolder(const std::optional<std::filesystem::path>& override);

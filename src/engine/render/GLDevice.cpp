@@ -171,37 +171,6 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-const char* kOverlayVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kOverlayFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uMainTex;
-uniform float uDistanceField;
-out vec4 fragColor;
-void main() {
-    vec4 texel = texture(uMainTex, vUv);
-    if (uDistanceField > 0.5) {
-        float width = max(fwidth(texel.a), 1e-3);
-        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - width, 0.5 + width, texel.a));
-    } else {
-        fragColor = vColor * texel;
-    }
-}
-)";
-
 GLuint Compile(GLenum stage, const std::string& source, const char* label) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
@@ -231,7 +200,7 @@ struct GLDevice::Program {
     GLint color = -1, tint = -1, colorAdd = -1, emission = -1, rim = -1, rimPower = -1;
     GLint lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1;
     GLint fogColor = -1, fog = -1, additive = -1, mainTex = -1, emissionMap = -1;
-    GLint cameraRotation = -1, tanHalf = -1, sky1 = -1, sky2 = -1, sky3 = -1, distanceField = -1;
+    GLint cameraRotation = -1, tanHalf = -1, sky1 = -1, sky2 = -1, sky3 = -1;
 
     ~Program() {
         if (id != 0 && gAlive) glDeleteProgram(id);
@@ -295,20 +264,11 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
     glBindVertexArray(device->lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, device->lineVbo_);
     EnableVertexAttributes({0, 3});
-    glGenVertexArrays(1, &device->overlayVao_);
-    glGenBuffers(1, &device->overlayVbo_);
-    glGenBuffers(1, &device->overlayIbo_);
-    glBindVertexArray(device->overlayVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, device->overlayVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, device->overlayIbo_);
-    EnableVertexAttributes({0, 2, 3});
     glBindVertexArray(0);
 
     device->skyProgram_.reset(device->BuildProgram(kSkyVertex, kSkyFragment, "", "Sky"));
     device->lineProgram_.reset(device->BuildProgram(kLineVertex, kLineFragment, "", "Lines"));
-    device->overlayProgram_.reset(device->BuildProgram(kOverlayVertex, kOverlayFragment, "", "Overlay"));
-    if (device->skyProgram_ == nullptr || device->lineProgram_ == nullptr || device->overlayProgram_ == nullptr ||
-        device->SurfaceProgram(kLit) == nullptr) {
+    if (device->skyProgram_ == nullptr || device->lineProgram_ == nullptr || device->SurfaceProgram(kLit) == nullptr) {
         error = "the built-in shaders do not compile on " + device->description_;
         return nullptr;
     }
@@ -319,11 +279,10 @@ GLDevice::~GLDevice() {
     programs_.clear();
     skyProgram_.reset();
     lineProgram_.reset();
-    overlayProgram_.reset();
-    const GLuint vaos[] = {emptyVao_, particleVao_, lineVao_, overlayVao_};
-    glDeleteVertexArrays(4, vaos);
-    const GLuint buffers[] = {particleVbo_, particleIbo_, lineVbo_, overlayVbo_, overlayIbo_};
-    glDeleteBuffers(5, buffers);
+    const GLuint vaos[] = {emptyVao_, particleVao_, lineVao_};
+    glDeleteVertexArrays(3, vaos);
+    const GLuint buffers[] = {particleVbo_, particleIbo_, lineVbo_};
+    glDeleteBuffers(3, buffers);
     gAlive = false;
 }
 
@@ -380,7 +339,6 @@ GLDevice::Program* GLDevice::BuildProgram(const char* vertex, const char* fragme
     p->sky1 = at("uSky1");
     p->sky2 = at("uSky2");
     p->sky3 = at("uSky3");
-    p->distanceField = at("uDistanceField");
     glUseProgram(id);
     if (p->mainTex >= 0) glUniform1i(p->mainTex, 0);
     if (p->emissionMap >= 0) glUniform1i(p->emissionMap, 1);
@@ -702,61 +660,6 @@ void GLDevice::DrawLines(const ViewSetup& view, const std::vector<RenderLine>& l
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
-}
-
-void GLDevice::DrawOverlay(const ViewSetup* view, glm::ivec2 screen, const std::vector<OverlayBatch>& batches,
-                           RenderStats& stats) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screen.x, screen.y);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glUseProgram(overlayProgram_->id);
-    glBindVertexArray(overlayVao_);
-    // Pixels from the bottom left to clip space.
-    const glm::mat4 pixels = glm::translate(glm::mat4(1.0f), glm::vec3(-1.0f, -1.0f, 0.0f)) *
-                             glm::scale(glm::mat4(1.0f), glm::vec3(2.0f / static_cast<float>(std::max(1, screen.x)),
-                                                                   2.0f / static_cast<float>(std::max(1, screen.y)), 1.0f));
-    std::vector<Vertex> vertices;
-    for (const OverlayBatch& batch : batches) {
-        if (batch.worldSpace && view == nullptr) continue;
-        if (batch.vertices.empty() || batch.indices.empty()) continue;
-        const glm::mat4 transform =
-            batch.worldSpace ? view->projection * view->view * batch.localToWorld : pixels * batch.localToWorld;
-        if (batch.worldSpace) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-        } else {
-            glDisable(GL_DEPTH_TEST);
-        }
-        glUniformMatrix4fv(overlayProgram_->viewProjection, 1, GL_FALSE, glm::value_ptr(transform));
-        vertices.resize(batch.vertices.size());
-        for (size_t i = 0; i < batch.vertices.size(); ++i) {
-            vertices[i].position = batch.vertices[i].position;
-            vertices[i].uv = batch.vertices[i].uv;
-            vertices[i].color = PackColor(batch.vertices[i].color);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)),
-                     batch.indices.data(), GL_STREAM_DRAW);
-        for (const OverlayCommand& command : batch.commands) {
-            if (command.indexCount == 0 || command.firstIndex + command.indexCount > batch.indices.size()) continue;
-            BindTexture(command.texture, 0);
-            glUniform1f(overlayProgram_->distanceField, command.shading == OverlayShading::DistanceField ? 1.0f : 0.0f);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));
-            ++stats.drawCalls;
-            stats.triangles += static_cast<int>(command.indexCount / 3);
-        }
-    }
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
 }
 

@@ -1,6 +1,7 @@
 // The OpenGL backend behind RenderSystem: programs for the shaders, GPU copies of meshes and
-// textures, and the execution of a view's draw list, debug lines and overlay triangles. Its header
-// stays free of OpenGL so users of the renderer never see it (ImGuiLayer is the other GL user).
+// textures, and the execution of a view's draw list and debug lines. Its header stays free of
+// OpenGL so users of the renderer never see it (ImGuiLayer and UIDrawListRenderer are the other
+// GL users).
 #pragma once
 
 #include <cstdint>
@@ -29,9 +30,6 @@ public:
 
     void DrawView(const ViewSetup& view, const LightingSetup& lighting, const FrameDrawList& list, RenderStats& stats);
     void DrawLines(const ViewSetup& view, const std::vector<RenderLine>& lines, RenderStats& stats);
-    // World batches need a view; without one they are skipped.
-    void DrawOverlay(const ViewSetup* view, glm::ivec2 screen, const std::vector<OverlayBatch>& batches,
-                     RenderStats& stats);
     void Finish();
     // Top row first; alpha forced opaque for the screen.
     Image ReadPixels(const RenderTexture* target, glm::ivec2 size);
@@ -57,10 +55,6 @@ private:
     std::map<uint32_t, std::unique_ptr<Program>> programs_;
     std::unique_ptr<Program> skyProgram_;
     std::unique_ptr<Program> lineProgram_;
-    std::unique_ptr<Program> overlayProgram_;
-    uint32_t overlayVao_ = 0;
-    uint32_t overlayVbo_ = 0;
-    uint32_t overlayIbo_ = 0;
     uint32_t emptyVao_ = 0;
     uint32_t particleVao_ = 0;
     uint32_t particleVbo_ = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -82,8 +81,6 @@ void RenderSystem::DrawCamera(World& world, Camera& camera) {
     }
 }
 
-void RenderSystem::RenderCamera(World& world, Camera& camera) { DrawCamera(world, camera); }
-
 void RenderSystem::DrawLinesWith(const ViewSetup& view) {
     if (device_ && !lines_.empty()) device_->DrawLines(view, lines_, stats_);
 }
@@ -127,15 +124,6 @@ Image RenderSystem::ReadScreenPixels() const {
 Image RenderSystem::ReadPixels(const RenderTexture& texture) const {
     if (!device_) return {};
     return device_->ReadPixels(&texture, {texture.Width(), texture.Height()});
-}
-
-void RenderSystem::DrawOverlay(World& world, const std::vector<OverlayBatch>& batches) {
-    if (!device_ || batches.empty()) return;
-    std::optional<ViewSetup> view;
-    if (Camera* main = Camera::Main(world); main != nullptr && !main->targetTexture) {
-        view = ViewSetup::FromCamera(*main, nullptr);
-    }
-    device_->DrawOverlay(view ? &*view : nullptr, {Screen::Width(), Screen::Height()}, batches, stats_);
 }
 
 void RenderSystem::Finish() {

@@ -32,33 +32,6 @@ struct RenderLine {
     Color color = Color::White();
 };
 
-// Triangles drawn over the scene (the UI's canvases): screen batches in pixels from the bottom left,
-// world batches in their plane placed by localToWorld and seen by the main camera, depth tested.
-enum class OverlayShading { Textured, DistanceField };
-
-struct OverlayVertex {
-    glm::vec3 position{0.0f};
-    glm::vec2 uv{0.0f};  // v = 0 on the texture's bottom row
-    Color color = Color::White();
-};
-
-struct OverlayCommand {
-    const Texture* texture = nullptr;  // nullptr draws white
-    // Textured: colour times texel. DistanceField (text): the texel's alpha is a signed distance,
-    // 0.5 on the edge; the colour's alpha is scaled by the smoothed coverage.
-    OverlayShading shading = OverlayShading::Textured;
-    uint32_t firstIndex = 0;
-    uint32_t indexCount = 0;
-};
-
-struct OverlayBatch {
-    bool worldSpace = false;
-    glm::mat4 localToWorld{1.0f};
-    std::vector<OverlayVertex> vertices;
-    std::vector<uint32_t> indices;
-    std::vector<OverlayCommand> commands;
-};
-
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
@@ -98,10 +71,6 @@ public:
     void DrawLines(const std::vector<RenderLine>& lines);
     size_t PendingLineCount() const { return lines_.size(); }
 
-    // Draws the batches now, over whatever the frame holds so far, in order (call it from a system
-    // added after the renderer, such as the UI's). Nothing without a device.
-    void DrawOverlay(World& world, const std::vector<OverlayBatch>& batches);
-
     const RenderStats& Stats() const { return stats_; }
 
     // The screen's pixels as last drawn (valid until the frame is presented); empty without a device.
@@ -117,8 +86,6 @@ public:
     // Shows a finished frame (the platform's buffer swap); called at the end of every frame.
     void SetPresenter(std::function<void()> present) { present_ = std::move(present); }
 
-    // Draws one camera now, with its hooks.
-    void RenderCamera(World& world, Camera& camera);
     // Draws a tree of objects outside the world (a template) into a texture, framed around its
     // bounds from the given direction, lit by a light from behind the viewer. False without a
     // device or without anything to draw.

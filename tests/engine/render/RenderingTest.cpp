@@ -1,6 +1,6 @@
 // What the renderer draws, read back from an offscreen frame: object colours under the light,
 // material properties, fog, the sky, texture placement, shared and own materials, blending order,
-// particles, camera hooks, render textures, screenshots, debug lines and overlay triangles.
+// particles, camera hooks, render textures, screenshots, debug lines and the UI's draw lists.
 #include <cstdio>
 #include <filesystem>
 
@@ -13,6 +13,7 @@
 #include "engine/render/Model.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
+#include "engine/render/UIDrawListRenderer.hpp"
 
 using namespace Engine;
 using RenderTest::Near;
@@ -354,38 +355,41 @@ TEST_F(Offscreen, ScreenshotIsThePngOfTheFrame) {
     std::filesystem::remove_all(file.parent_path());
 }
 
-TEST_F(Offscreen, OverlayTrianglesOnScreenAndInTheWorld) {
-    // A quad over the whole view, in the plane z = 0 of its batch.
-    auto quad = [](float size, const Color& c, const Texture* texture, OverlayShading shading) {
-        OverlayBatch b;
+TEST_F(Offscreen, UITrianglesOnScreenAndInTheWorld) {
+    std::string error;
+    std::unique_ptr<UIDrawListRenderer> ui = UIDrawListRenderer::Create(error);
+    ASSERT_NE(ui, nullptr) << error;
+    // A quad over the whole view, in the plane z = 0 of its list.
+    auto quad = [](float size, const Color& c, const Texture* texture, UIShading shading) {
+        UIDrawList list;
         for (glm::vec2 p : {glm::vec2(0, 0), glm::vec2(size, 0), glm::vec2(size, size), glm::vec2(0, size)}) {
-            b.vertices.push_back({glm::vec3(p, 0.0f), p / size, c});
+            list.vertices.push_back({p, p / size, c});
         }
-        b.indices = {0, 1, 2, 0, 2, 3};
-        b.commands.push_back({texture, shading, 0, 6});
-        return b;
+        list.indices = {0, 1, 2, 0, 2, 3};
+        list.commands.push_back({texture, shading, 0, 6});
+        return list;
     };
     auto inside = Texture::SolidColor(Color(1, 1, 1, 1));
     auto outside = Texture::SolidColor(Color(1, 1, 1, 0));
     struct Case {
         const char* what;
-        OverlayBatch batch;
+        UIDrawList list;
         Color expected;
     };
-    OverlayBatch placed = quad(4.0f, kYellow, nullptr, OverlayShading::Textured);
+    UIDrawList placed = quad(4.0f, kYellow, nullptr, UIShading::Textured);
     placed.worldSpace = true;
     placed.localToWorld = glm::translate(glm::mat4(1.0f), glm::vec3(-2, -2, 5));
     const std::vector<Case> cases = {
-        {"screen pixels", quad(64.0f, kRed, nullptr, OverlayShading::Textured), kRed},
-        {"half transparent", quad(64.0f, Color(0, 0, 1, 0.5f), nullptr, OverlayShading::Textured),
+        {"screen pixels", quad(64.0f, kRed, nullptr, UIShading::Textured), kRed},
+        {"half transparent", quad(64.0f, Color(0, 0, 1, 0.5f), nullptr, UIShading::Textured),
          Color(0.05f, 0.05f, 0.55f)},
-        {"inside a glyph", quad(64.0f, kGreen, inside.get(), OverlayShading::DistanceField), kGreen},
-        {"outside a glyph", quad(64.0f, kGreen, outside.get(), OverlayShading::DistanceField), kBackground},
+        {"inside a glyph", quad(64.0f, kGreen, inside.get(), UIShading::DistanceField), kGreen},
+        {"outside a glyph", quad(64.0f, kGreen, outside.get(), UIShading::DistanceField), kBackground},
         {"in the world", placed, kYellow},
     };
     for (const Case& c : cases) {
         world->Tick(1.0f / 60.0f);
-        render->DrawOverlay(*world, {c.batch});
+        ui->DrawUI({RenderTest::kSize, RenderTest::kSize, {c.list}});
         EXPECT_TRUE(Near(Centre(render->ReadScreenPixels()), c.expected)) << c.what;
     }
 }
