@@ -7,9 +7,24 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/core/WorldRegistry.hpp"
 #include "engine/render/Screen.hpp"
 
 namespace Engine {
+
+namespace {
+uint64_t gLookupVisits = 0;
+}  // namespace
+
+Camera::~Camera() {
+    WorldRegistry<Camera>::Remove(*this);
+}
+
+void Camera::OnEnable() { WorldRegistry<Camera>::Add(*this); }
+
+void Camera::OnDisable() { WorldRegistry<Camera>::Remove(*this); }
+
+uint64_t Camera::LookupVisits() { return gLookupVisits; }
 
 Camera* Camera::Main() {
     World* world = World::Current();
@@ -17,26 +32,44 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::Main(const World& world) {
-    Camera* first = nullptr;
-    for (Camera* c : world.FindObjectsOfType<Camera>()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        if (c->isMain) return c;
-        if (first == nullptr) first = c;
+    // Marked main beats unmarked; between two alike the first in hierarchy order wins (only
+    // compared when a world has several cameras).
+    Camera* best = nullptr;
+    for (Camera* c : WorldRegistry<Camera>::Of(world)) {
+        ++gLookupVisits;
+        if (best == nullptr || (c->isMain && !best->isMain)) {
+            best = c;
+        } else if (c->isMain == best->isMain && ComesBeforeInHierarchy(*c->GetSceneObject(), *best->GetSceneObject())) {
+            best = c;
+        }
     }
-    return first;
+    return best;
 }
 
 std::vector<Camera*> Camera::AllCameras(const World& world) {
-    std::vector<Camera*> cameras;
-    for (Camera* c : world.FindObjectsOfType<Camera>()) {
-        if (c->IsActiveAndEnabled()) cameras.push_back(c);
+    const std::vector<Camera*>& enabled = WorldRegistry<Camera>::Of(world);
+    gLookupVisits += enabled.size();
+    struct Entry {
+        Camera* camera;
+        std::vector<size_t> path;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(enabled.size());
+    for (Camera* c : enabled) {
+        entries.push_back({c, enabled.size() > 1 ? HierarchyIndexPath(*c->GetSceneObject()) : std::vector<size_t>{}});
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
-        bool ta = static_cast<bool>(a->targetTexture);
-        bool tb = static_cast<bool>(b->targetTexture);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const bool ta = static_cast<bool>(a.camera->targetTexture);
+        const bool tb = static_cast<bool>(b.camera->targetTexture);
         if (ta != tb) return ta;
-        return a->depth < b->depth;
+        const float da = std::isnan(a.camera->depth) ? 0.0f : a.camera->depth;
+        const float db = std::isnan(b.camera->depth) ? 0.0f : b.camera->depth;
+        if (da != db) return da < db;
+        return a.path < b.path;
     });
+    std::vector<Camera*> cameras;
+    cameras.reserve(entries.size());
+    for (const Entry& e : entries) cameras.push_back(e.camera);
     return cameras;
 }
 

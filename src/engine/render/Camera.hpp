@@ -5,6 +5,7 @@
 // post-render calls around each drawing of it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,14 +38,21 @@ public:
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
     // Draws into this texture instead of the screen.
     Ref<RenderTexture> targetTexture;
-    // The main camera is the first enabled camera marked main, else the first enabled camera.
+    // The main camera is the first enabled camera marked main, else the first enabled camera
+    // (first in hierarchy order).
     bool isMain = false;
 
-    // The main camera of the current world, or nullptr.
+    ~Camera() override;
+
+    // The main camera of the current world, or nullptr. Enabled cameras are kept per world, so
+    // this looks only at them, never at the rest of the scene: cheap enough for every frame.
     static Camera* Main();
     static Camera* Main(const World& world);
-    // Enabled cameras of a world in drawing order (render textures first, then by depth).
+    // Enabled cameras of a world in drawing order (render textures first, then by depth, then
+    // hierarchy order).
     static std::vector<Camera*> AllCameras(const World& world);
+    // How many cameras Main and AllCameras have looked at so far (a diagnostic of their cost).
+    static uint64_t LookupVisits();
 
     // Width over height of the viewport in pixels, unless set.
     float GetAspect() const;
@@ -84,6 +92,10 @@ public:
             .Field("targetTexture", &Camera::targetTexture)
             .Field("isMain", &Camera::isMain);
     }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::optional<float> aspect_;

@@ -35,15 +35,7 @@ ViewSetup ViewSetup::FromCamera(const Camera& camera, const RenderSettings* sett
 LightingSetup LightingSetup::FromWorld(const World& world, const RenderSettings& settings) {
     LightingSetup l;
     const Light* sun = settings.sun.Get();
-    if (sun == nullptr || !sun->IsActiveAndEnabled()) {
-        sun = nullptr;
-        for (const Light* light : world.FindObjectsOfType<Light>()) {
-            if (light->IsActiveAndEnabled() && light->type == LightType::Directional) {
-                sun = light;
-                break;
-            }
-        }
-    }
+    if (sun == nullptr || !sun->IsActiveAndEnabled()) sun = Light::FirstDirectional(world);
     if (sun != nullptr) {
         l.lightDirection = glm::normalize(sun->GetTransform().Forward());
         l.lightColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity,

@@ -1,13 +1,17 @@
 // Cameras without a GPU: the conversions between world, viewport and screen points, viewport
-// rectangles, the main camera, and the headless renderer's walk (hooks in order, nothing drawn).
+// rectangles, the main camera, the sun the views are lit by, and the headless renderer's walk
+// (hooks in order, nothing drawn).
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
+#include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screen.hpp"
 
@@ -92,6 +96,94 @@ TEST_F(Cameras, TheMainCamera) {
     camera->GetSceneObject()->SetActive(false);
     EXPECT_EQ(Camera::Main(world), nullptr);
     EXPECT_EQ(Camera::Main(), nullptr) << "the current world is this one";
+}
+
+TEST_F(Cameras, TheMainCameraFollowsEnablingDisablingAndDestroying) {
+    SceneObject* rig = world.CreateObject("Rig");
+    rig->SetActive(false);
+    Camera* follow = world.CreateObject("Follow", rig)->AddComponent<Camera>();
+    follow->isMain = true;
+    EXPECT_EQ(Camera::Main(world), camera) << "a camera under an inactive object is not enabled";
+    rig->SetActive(true);
+    EXPECT_EQ(Camera::Main(world), follow);
+    follow->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(world), camera);
+    follow->SetEnabled(true);
+    EXPECT_EQ(Camera::Main(world), follow);
+    world.DestroyImmediate(rig);
+    EXPECT_EQ(Camera::Main(world), camera);
+
+    // Between two alike, the first in hierarchy order wins, whichever was enabled first.
+    Camera* later = world.CreateObject("Later")->AddComponent<Camera>();
+    later->GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(Camera::Main(world), later);
+    EXPECT_EQ(Camera::AllCameras(world), (std::vector<Camera*>{later, camera}));
+    camera->isMain = true;
+    EXPECT_EQ(Camera::Main(world), camera);
+
+    // A deferred destroy takes effect at the end of the frame.
+    world.Destroy(camera->GetSceneObject());
+    world.Tick(0.02f);
+    EXPECT_EQ(Camera::Main(world), later);
+    world.DestroyImmediate(later);
+    EXPECT_EQ(Camera::Main(world), nullptr);
+    EXPECT_TRUE(Camera::AllCameras(world).empty());
+
+    // Another world's cameras are its own.
+    {
+        World other;
+        Camera* elsewhere = other.CreateObject("Elsewhere")->AddComponent<Camera>();
+        EXPECT_EQ(Camera::Main(other), elsewhere);
+        EXPECT_EQ(Camera::Main(world), nullptr);
+    }
+    Camera* again = world.CreateObject("Again")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(world), again);
+}
+
+TEST_F(Cameras, FindingTheMainCameraDoesNotWalkTheScene) {
+    // Looks at the enabled cameras only: the same count in a world of a few objects and in one
+    // of thousands.
+    const auto visitsOfTenLookups = [&] {
+        const uint64_t before = Camera::LookupVisits();
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(Camera::Main(world), camera);
+        return Camera::LookupVisits() - before;
+    };
+    const uint64_t small = visitsOfTenLookups();
+    EXPECT_EQ(small, 10u);
+    for (int i = 0; i < 200; ++i) {
+        SceneObject* parent = world.CreateObject("Filler");
+        for (int j = 0; j < 20; ++j) world.CreateObject("Child", parent)->AddComponent<MeshFilter>();
+    }
+    EXPECT_EQ(visitsOfTenLookups(), small);
+}
+
+TEST_F(Cameras, TheSunIsTheSettingsOneElseTheFirstEnabledDirectionalLight) {
+    RenderSettings& settings = RenderSettings::Of(world);
+    const auto sunIntensity = [&] { return LightingSetup::FromWorld(world, settings).lightColor.g; };
+    const auto addLight = [&](const char* name, LightType type, float intensity) {
+        Light* light = world.CreateObject(name)->AddComponent<Light>();
+        light->type = type;
+        light->color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+        light->intensity = intensity;
+        return light;
+    };
+    const float none = sunIntensity();
+    addLight("Lamp", LightType::Point, 0.9f);
+    EXPECT_FLOAT_EQ(sunIntensity(), none) << "only a directional light lights the view";
+    Light* late = addLight("Late", LightType::Directional, 0.5f);
+    EXPECT_FLOAT_EQ(sunIntensity(), 0.5f);
+    Light* early = addLight("Early", LightType::Directional, 0.25f);
+    early->GetTransform().SetAsFirstSibling();
+    EXPECT_FLOAT_EQ(sunIntensity(), 0.25f) << "the first in hierarchy order";
+    early->SetEnabled(false);
+    EXPECT_FLOAT_EQ(sunIntensity(), 0.5f);
+    early->SetEnabled(true);
+    settings.sun = late;
+    EXPECT_FLOAT_EQ(sunIntensity(), 0.5f) << "the settings' sun comes first";
+    world.DestroyImmediate(late->GetSceneObject());
+    EXPECT_FLOAT_EQ(sunIntensity(), 0.25f);
+    world.DestroyImmediate(early->GetSceneObject());
+    EXPECT_FLOAT_EQ(sunIntensity(), none);
 }
 
 namespace {
