@@ -61,8 +61,8 @@ bool Runtime::Start(Engine::World& world, std::string& error) {
     platform_ = platform.get();
     auto renderer = Engine::RenderSystem::CreateOpenGL(error);
     if (!renderer) return false;
-    // The world drops its systems in the order they were added: the users of the OpenGL context
-    // go first, the platform that owns it last.
+    // The world drops its systems in the reverse order of the frame: the users of the OpenGL
+    // context go first, the platform that owns it last.
     renderer_ = world.AddSystem(std::move(renderer));
     Engine::Platform* p = platform_;
     renderer_->SetPresenter([p] { p->SwapWindow(); });

@@ -145,7 +145,7 @@ void AudioSystem::Sync() {
     }
 }
 
-void AudioSystem::Render(World& world) {
+void AudioSystem::LateFrame(World& world) {
     Sync();
     backend_->EndFrame(world.GetClock().UnscaledDeltaTime());
 }

@@ -43,7 +43,8 @@ public:
     // Brings every voice and the listener up to date; the frame does it after the late updates.
     void Sync();
 
-    void Render(World& world) override;
+    FramePhase Phase() const override { return FramePhase::LateFrame; }
+    void LateFrame(World& world) override;
 
 private:
     friend class AudioSource;

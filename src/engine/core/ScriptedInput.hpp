@@ -33,6 +33,7 @@ public:
 
     explicit ScriptedInput(std::vector<ScriptedEvent> events) : events_(std::move(events)) {}
 
+    FramePhase Phase() const override { return FramePhase::ScriptedEvents; }
     void PollEvents(World& world) override;
     bool Finished() const { return next_ >= events_.size(); }
 

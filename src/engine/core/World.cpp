@@ -16,7 +16,7 @@ World::World() : previousCurrent_(gCurrent) { gCurrent = this; }
 World::~World() {
     Clear();
     routines_.clear();
-    systems_.clear();
+    while (!systems_.empty()) systems_.pop_back();
     if (gCurrent == this) gCurrent = previousCurrent_;
 }
 
@@ -36,8 +36,19 @@ void World::ForEachActive(Fn&& fn) {
 
 template <typename Fn>
 void World::ForEachSystem(Fn&& fn) {
-    // By index: a hook may add a system (it takes part from the next hook on).
-    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+    // By index: a hook may add a system (InsertSystem keeps the cursor on the running one).
+    inSystemHook_ = true;
+    for (systemCursor_ = 0; systemCursor_ < systems_.size(); ++systemCursor_) fn(*systems_[systemCursor_]);
+    inSystemHook_ = false;
+}
+
+void World::InsertSystem(std::unique_ptr<WorldSystem> system) {
+    const FramePhase phase = system->Phase();
+    auto later = [](FramePhase p, const std::unique_ptr<WorldSystem>& s) { return p < s->Phase(); };
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), phase, later);
+    const auto index = static_cast<size_t>(at - systems_.begin());
+    systems_.insert(at, std::move(system));
+    if (inSystemHook_ && index <= systemCursor_) ++systemCursor_;
 }
 
 void World::Tick(float realDeltaTime) {
@@ -60,6 +71,7 @@ void World::Tick(float realDeltaTime) {
     ForEachActive([](Component& c) { c.Guard("Update", [&c] { c.Update(); }); });
     ResumeRoutines(RoutinePhase::Update);
     ForEachActive([](Component& c) { c.Guard("LateUpdate", [&c] { c.LateUpdate(); }); });
+    ForEachSystem([this](WorldSystem& system) { system.LateFrame(*this); });
 
     ForEachSystem([this](WorldSystem& system) { system.Render(*this); });
 

@@ -3,6 +3,7 @@
 // Tick runs one frame in the engine's frame order. Tests make a world and drive Tick by hand.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,15 +20,31 @@ namespace Engine {
 
 class World;
 
-// A backend or service that takes part in the frame. Hooks run in the order systems were added.
+// Where a system takes part in the frame, in the frame's order: every hook runs over the systems
+// by phase (in the order they were added within one), and the world drops them in the reverse
+// order, so that the platform, which owns the window and its GL context, goes last.
+enum class FramePhase : uint8_t {
+    PlatformEvents,  // 1. the window's events are read into the input model
+    ScriptedEvents,  //    scripted input, after the window's events
+    Physics,         // 2. the physics world steps inside each fixed step
+    LateFrame,       // 4. after the late per-frame calls: audio follows its listener and sources
+    Scene,           // 5. the cameras draw the 3D scene; the frame is shown at its end
+    UI,              //    world-space and screen canvases, over the scene
+    DebugGui,        //    the development overlay, over everything
+};
+
+// A backend or service that takes part in the frame.
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    virtual FramePhase Phase() const = 0;
     // Before input is fixed for the frame: read platform events into the input model.
     virtual void PollEvents(World& /*world*/) {}
     // Inside each physics step, after the components' physics-step calls.
     virtual void PhysicsStep(World& /*world*/, float /*step*/) {}
-    // After the late per-frame calls.
+    // After the late per-frame calls, before rendering.
+    virtual void LateFrame(World& /*world*/) {}
+    // Rendering, after the late frame.
     virtual void Render(World& /*world*/) {}
     // After end-of-frame routines and deferred destroys.
     virtual void EndFrame(World& /*world*/) {}
@@ -87,11 +104,12 @@ public:
         return nullptr;
     }
 
-    // Systems.
+    // Systems, kept in the order of their phases. One added during a hook takes part in that
+    // hook when its phase comes after the running system's.
     template <typename T>
     T* AddSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
-        systems_.push_back(std::move(system));
+        InsertSystem(std::move(system));
         return raw;
     }
     template <typename T>
@@ -141,6 +159,7 @@ private:
     void ForEachActive(Fn&& fn);
     template <typename Fn>
     void ForEachSystem(Fn&& fn);
+    void InsertSystem(std::unique_ptr<WorldSystem> system);
     void ResumeRoutine(RoutineEntry& entry);
     void ArmRoutine(RoutineState& state);
     void ResumeRoutines(RoutinePhase phase);
@@ -165,6 +184,8 @@ private:
     bool inFrame_ = false;
     std::vector<DeferredDestroy> deferred_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    size_t systemCursor_ = 0;  // the system whose hook runs, while one does
+    bool inSystemHook_ = false;
     World* previousCurrent_ = nullptr;
     bool quitRequested_ = false;
 };

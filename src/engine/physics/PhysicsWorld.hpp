@@ -75,6 +75,7 @@ public:
     glm::vec3 GetGravity() const;
     void SetGravity(const glm::vec3& gravity);
 
+    FramePhase Phase() const override { return FramePhase::Physics; }
     void PhysicsStep(World& world, float step) override;
 
     // The nearest collider along a ray, as of the last step (no transform is synchronised

@@ -41,6 +41,7 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     // Reads every pending event into the world.
+    FramePhase Phase() const override { return FramePhase::PlatformEvents; }
     void PollEvents(World& world) override;
     // One event: touches, the mouse (left button 0, right 1, middle 2), key releases (Escape and
     // Android's back key are KeyCode::Escape), focus, minimise and quit.

@@ -1,5 +1,5 @@
 // The Dear ImGui frame on the GPU: owns the ImGui context and ImGui's OpenGL backend, and each shown
-// frame runs its panels and draws them over the scene (a world system added after the renderer).
+// frame runs its panels and draws them over the scene and the UI (the world's debug GUI phase).
 // The platform feeds ImGui its input and starts each of its frames; the debug GUI's panel registry
 // (engine/ui) is one of the panels the app hands it.
 #pragma once
@@ -35,6 +35,7 @@ public:
     // Frames drawn while shown.
     int FramesDrawn() const { return framesDrawn_; }
 
+    FramePhase Phase() const override { return FramePhase::DebugGui; }
     void Render(World& world) override;
 
 private:

@@ -19,6 +19,8 @@ enum class FogMode { Linear };
 
 class RenderSettings final : public WorldSystem {
 public:
+    // Read by the scene's drawing; it has no hooks of its own.
+    FramePhase Phase() const override { return FramePhase::Scene; }
     // The world's settings, made on first use.
     static RenderSettings& Of(World& world);
     // The current world's settings; nullptr without a world.

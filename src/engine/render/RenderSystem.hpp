@@ -63,6 +63,7 @@ public:
     // "OpenGL 4.5 (Core Profile) Mesa ... on llvmpipe ...", or "none".
     std::string DeviceDescription() const;
 
+    FramePhase Phase() const override { return FramePhase::Scene; }
     void Render(World& world) override;
     void EndFrame(World& world) override;
 

@@ -18,6 +18,7 @@ public:
     void SetRenderer(std::shared_ptr<UIRenderer> renderer) { renderer_ = std::move(renderer); }
     const std::shared_ptr<UIRenderer>& GetRenderer() const { return renderer_; }
 
+    FramePhase Phase() const override { return FramePhase::UI; }
     void Render(World& world) override;
     // The frame written by the last Render.
     const UIFrame& LastFrame() const { return frame_; }

@@ -2,6 +2,7 @@
 // destroy, references after destroy, and hierarchy-order lookups.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -320,10 +321,12 @@ TEST_F(LifecycleTest, AThrowingCallIsLoggedAndTheFrameGoesOn) {
 TEST(World, ASystemAddedDuringAHookJoinsSafely) {
     struct Late : WorldSystem {
         int renders = 0;
+        FramePhase Phase() const override { return FramePhase::Scene; }
         void Render(World&) override { ++renders; }
     };
     struct Adder : WorldSystem {
         Late* late = nullptr;
+        FramePhase Phase() const override { return FramePhase::Scene; }
         void Render(World& w) override {
             if (late == nullptr) late = w.AddSystem(std::make_unique<Late>());
         }
@@ -333,4 +336,43 @@ TEST(World, ASystemAddedDuringAHookJoinsSafely) {
     world.TickFrames(3, 0.016f);
     ASSERT_NE(adder->late, nullptr);
     EXPECT_EQ(adder->late->renders, 3);
+}
+
+TEST(World, SystemsRunByTheirPhaseWhateverTheOrderTheyWereAddedAndGoInReverse) {
+    Calls calls;
+    struct Probe : WorldSystem {
+        Probe(FramePhase p, std::string n, Calls& c) : phase(p), name(std::move(n)), calls(c) {}
+        ~Probe() override { calls.push_back(name + ":drop"); }
+        FramePhase Phase() const override { return phase; }
+        void PollEvents(World&) override { calls.push_back(name + ":PollEvents"); }
+        void LateFrame(World&) override { calls.push_back(name + ":LateFrame"); }
+        void Render(World&) override { calls.push_back(name + ":Render"); }
+        FramePhase phase;
+        std::string name;
+        Calls& calls;
+    };
+    struct LateUpdater : Component {
+        Calls* calls = nullptr;
+        void LateUpdate() override { calls->push_back("LateUpdate"); }
+    };
+    {
+        World world;
+        world.CreateObject("Object")->AddComponent<LateUpdater>()->calls = &calls;
+        world.TickFrames(1, 0.016f);  // the component's first run
+        calls.clear();
+        world.AddSystem(std::make_unique<Probe>(FramePhase::DebugGui, "gui", calls));
+        world.AddSystem(std::make_unique<Probe>(FramePhase::UI, "ui", calls));
+        world.AddSystem(std::make_unique<Probe>(FramePhase::LateFrame, "audio", calls));
+        world.AddSystem(std::make_unique<Probe>(FramePhase::Scene, "scene", calls));
+        world.AddSystem(std::make_unique<Probe>(FramePhase::ScriptedEvents, "script", calls));
+        world.AddSystem(std::make_unique<Probe>(FramePhase::PlatformEvents, "platform", calls));
+        world.TickFrames(1, 0.016f);
+        EXPECT_EQ(calls, (Calls{"platform:PollEvents", "script:PollEvents", "audio:PollEvents", "scene:PollEvents",
+                                "ui:PollEvents", "gui:PollEvents", "LateUpdate", "platform:LateFrame",
+                                "script:LateFrame", "audio:LateFrame", "scene:LateFrame", "ui:LateFrame",
+                                "gui:LateFrame", "platform:Render", "script:Render", "audio:Render",
+                                "scene:Render", "ui:Render", "gui:Render"}));
+        calls.clear();
+    }
+    EXPECT_EQ(calls, (Calls{"gui:drop", "ui:drop", "scene:drop", "audio:drop", "script:drop", "platform:drop"}));
 }
