@@ -1,4 +1,4 @@
+// Registers the level generation types (builders, sections, optional elements) with the data layer.
 #pragma once
 
-// Registers the level generation types (builders, sections, optional elements).
 void RegisterLevelgenTypes();

@@ -1,4 +1,4 @@
+// Registers the run path and placement types with the data layer.
 #pragma once
 
-// Registers the run path and placement types.
 void RegisterPathTypes();

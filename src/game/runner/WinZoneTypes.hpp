@@ -1,4 +1,4 @@
+// Registers the level end types (win zones, their row, end-of-level pickups) with the data layer.
 #pragma once
 
-// Registers the level end types (win zones, their row, end-of-level pickups).
 void RegisterWinZoneTypes();

@@ -1,6 +1,6 @@
+// Registers the template spawners.
 #pragma once
 
 namespace QEL::Toolkit {
-// Registers the template spawners.
 void RegisterSpawnersTypes();
 }  // namespace QEL::Toolkit

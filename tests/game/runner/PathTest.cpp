@@ -11,7 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "../runner/RunnerTestLevel.hpp"
+#include "RunnerTestLevel.hpp"
 #include "engine/data/TypeInfo.hpp"
 #include "game/levelgen/Section.hpp"
 #include "game/runner/InteractivePosition.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../runner/RunnerTestLevel.hpp"
+#include "RunnerTestLevel.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Haptics.hpp"
 #include "engine/core/Log.hpp"
