@@ -9,15 +9,15 @@
 void PlayerDef::DeclareFields(Engine::FieldDeclarer<PlayerDef>& f) {
     f.Field("useTuto", &PlayerDef::useTuto)
         .Field("prefab", &PlayerDef::prefab)
-        .Field("slowMotionTime", &PlayerDef::slowMotionTime)
-        .Field("slowMotionTutoTime", &PlayerDef::slowMotionTutoTime)
-        .Field("timerSlowMoTuto", &PlayerDef::timerSlowMoTuto)
-        .Field("timerBeforeFreezeTuto", &PlayerDef::timerBeforeFreezeTuto)
-        .Field("speed", &PlayerDef::speed)
-        .Field("maxRotationSpeed", &PlayerDef::maxRotationSpeed)
-        .Field("maxRotationAngle", &PlayerDef::maxRotationAngle)
+        .Field("slowMotionTime", &PlayerDef::slowMotionTime, {0, 60})
+        .Field("slowMotionTutoTime", &PlayerDef::slowMotionTutoTime, {0, 60})
+        .Field("timerSlowMoTuto", &PlayerDef::timerSlowMoTuto, {0, 60})
+        .Field("timerBeforeFreezeTuto", &PlayerDef::timerBeforeFreezeTuto, {0, 60})
+        .Field("speed", &PlayerDef::speed, {0, 100})
+        .Field("maxRotationSpeed", &PlayerDef::maxRotationSpeed, {0, 3600})
+        .Field("maxRotationAngle", &PlayerDef::maxRotationAngle, {0, 90})
         .Field("autoJumpOnVehiculeIfHold", &PlayerDef::autoJumpOnVehiculeIfHold)
-        .Field("timeFly", &PlayerDef::timeFly)
+        .Field("timeFly", &PlayerDef::timeFly, {0, 60})
         .Field("MinYPosition", &PlayerDef::MinYPosition)
         .Field("MaxYPosition", &PlayerDef::MaxYPosition);
 }
@@ -25,16 +25,16 @@ void PlayerDef::DeclareFields(Engine::FieldDeclarer<PlayerDef>& f) {
 void VehiculeDef::DeclareFields(Engine::FieldDeclarer<VehiculeDef>& f) {
     f.Field("defaultVehicle", &VehiculeDef::defaultVehicle)
         .Field("sizeGizmoSpawnVehicule", &VehiculeDef::sizeGizmoSpawnVehicule)
-        .Field("timeBeforeEndStartWarning", &VehiculeDef::timeBeforeEndStartWarning)
+        .Field("timeBeforeEndStartWarning", &VehiculeDef::timeBeforeEndStartWarning, {0, 600})
         .Field("fxShockWave", &VehiculeDef::fxShockWave)
         .Field("showFuel", &VehiculeDef::showFuel);
 }
 
 void AIDef::DeclareFields(Engine::FieldDeclarer<AIDef>& f) {
     f.Field("prefab", &AIDef::prefab)
-        .Field("distBeforeFollow", &AIDef::distBeforeFollow)
-        .Field("distBeforeDisable", &AIDef::distBeforeDisable)
-        .Field("speed", &AIDef::speed);
+        .Field("distBeforeFollow", &AIDef::distBeforeFollow, {0, 10000})
+        .Field("distBeforeDisable", &AIDef::distBeforeDisable, {0, 10000})
+        .Field("speed", &AIDef::speed, {0, 100});
 }
 
 void CoreCurrenciesDef::DeclareFields(Engine::FieldDeclarer<CoreCurrenciesDef>& f) {
@@ -50,7 +50,7 @@ void CoreDef::DeclareFields(Engine::FieldDeclarer<CoreDef>& f) {
         .Field("colorWinGroundZone", &CoreDef::colorWinGroundZone)
         .Field("colorWinZoneHightlight", &CoreDef::colorWinZoneHightlight)
         .Field("maxDistDisableAI", &CoreDef::maxDistDisableAI)
-        .Field("maxReviveDuration", &CoreDef::maxReviveDuration)
+        .Field("maxReviveDuration", &CoreDef::maxReviveDuration, {0, 600})
         .Field("currencies", &CoreDef::currencies)
         .Field("progression", &CoreDef::progression)
         .Field("showHumanHand", &CoreDef::showHumanHand);

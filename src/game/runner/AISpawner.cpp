@@ -12,8 +12,8 @@ void AISpawner::DeclareFields(Engine::FieldDeclarer<AISpawner>& f) {
         .Field("gizmoColor", &AISpawner::gizmoColor)
         .Field("spacing", &AISpawner::spacing)
         .Field("randomOffset", &AISpawner::randomOffset)
-        .Field("xCount", &AISpawner::xCount)
-        .Field("zCount", &AISpawner::zCount);
+        .Field("xCount", &AISpawner::xCount, {0, 20})
+        .Field("zCount", &AISpawner::zCount, {0, 20});
 }
 
 AIZombie* AISpawner::GetPrefab() {

@@ -25,7 +25,7 @@ void WinZonesGenerator::DeclareFields(Engine::FieldDeclarer<WinZonesGenerator>& 
         .Field("prefabChest", &WinZonesGenerator::prefabChest)
         .Field("prefabEnd", &WinZonesGenerator::prefabEnd)
         .Field("delta", &WinZonesGenerator::delta)
-        .Field("count", &WinZonesGenerator::count)
+        .Field("count", &WinZonesGenerator::count, {0, 50})
         .Field("multLastZone", &WinZonesGenerator::multLastZone)
         .Operation("Setup", &WinZonesGenerator::Setup);
 }
