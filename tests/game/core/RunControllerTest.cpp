@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../runner/RunnerTestLevel.hpp"
+#include "support/RunnerTemplate.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/TypeInfo.hpp"
 #include "engine/render/Screen.hpp"
@@ -54,17 +55,8 @@ struct RunScene {
         SetField(*level.coreDef, "progression", Engine::Ref<ProgressionDef>(progression.get()));
         level.Settle();
 
-        // The runner template: a detached tree, as the asset database holds it.
-        runnerTemplate = Engine::SceneObject::CreateDetached("Runner");
-        auto* swerve = runnerTemplate->AddComponent<SwerveRunnerRotation>();
-        auto* anim = runnerTemplate->AddComponent<PlayerAnim>();
-        auto* player = runnerTemplate->AddComponent<Player>();
-        player->swerveRunnerRotation = swerve;
-        player->playerAnim = anim;
-        auto visual = Engine::SceneObject::CreateDetached("Visual");
-        player->visual = &visual->GetTransform();
-        runnerTemplate->AttachChild(std::move(visual));
-        level.coreDef->player.prefab = player;
+        runnerTemplate = MakeRunnerTemplate();
+        level.coreDef->player.prefab = runnerTemplate->GetComponent<Player>();
 
         Engine::SceneObject* run = level.world.CreateObject("Run", level.root);
         container = level.world.CreateObject("DynamicCont", level.root);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../runner/RunnerTestLevel.hpp"
+#include "support/RunnerTemplate.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/MathUtil.hpp"
 #include "engine/data/TypeInfo.hpp"
@@ -112,17 +113,8 @@ struct BuilderScene {
         progression->sectionDirs.clear();
         SetField(*level.coreDef, "progression", Engine::Ref<ProgressionDef>(progression.get()));
 
-        // The runner template, as the run controller creates it at each warm-up.
-        runnerTemplate = Engine::SceneObject::CreateDetached("Runner");
-        auto* swerve = runnerTemplate->AddComponent<SwerveRunnerRotation>();
-        auto* anim = runnerTemplate->AddComponent<PlayerAnim>();
-        auto* player = runnerTemplate->AddComponent<Player>();
-        player->swerveRunnerRotation = swerve;
-        player->playerAnim = anim;
-        auto visual = Engine::SceneObject::CreateDetached("Visual");
-        player->visual = &visual->GetTransform();
-        runnerTemplate->AttachChild(std::move(visual));
-        level.coreDef->player.prefab = player;
+        runnerTemplate = MakeRunnerTemplate();
+        level.coreDef->player.prefab = runnerTemplate->GetComponent<Player>();
 
         // A zombie template and a vehicle for the spawners.
         zombieTemplate = Engine::SceneObject::CreateDetached("Zombie");

@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "RunnerTestLevel.hpp"
+#include "support/FieldOf.hpp"
 #include "engine/data/TypeInfo.hpp"
 #include "game/levelgen/Section.hpp"
 #include "game/runner/InteractivePosition.hpp"
@@ -30,17 +31,6 @@ using Points = std::vector<glm::vec3>;
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const std::string& what = "") {
     EXPECT_NEAR(glm::distance(actual, expected), 0.0f, 1e-4f)
         << what << " (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
-}
-
-// A declared field, as the data layer sets it from a scene.
-template <typename V, typename C>
-V& FieldOf(C& component, std::string_view name) {
-    void* object = &component;
-    const Engine::FieldInfo* field = Engine::TypeInfoOf<C>().FindField(name, object);
-    if (field == nullptr || field->TypeName() != Engine::ValueCodec<V>::Name()) {
-        throw std::logic_error("no field " + std::string(name) + " of the expected type");
-    }
-    return *static_cast<V*>(field->access(object));
 }
 
 TEST(Waypoints, AdvanceWaypointsMovesThroughPointsUntilTheDistanceOrThePathRunsOut) {

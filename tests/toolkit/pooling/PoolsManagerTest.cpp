@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FieldOf.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Reflection.hpp"
@@ -48,17 +49,6 @@ using QEL::Toolkit::Pooling::Testing::RoutineHost;
 constexpr float kFrame = 0.02f;
 constexpr const char* kDestroyWarning =
     "destroyed whereas not ready. You should not destroy a pooled , but use the PoolsManager";
-
-// A declared field of a component, as the data layer sets it from a scene.
-template <typename V, typename C>
-V& FieldOf(C& component, std::string_view name) {
-    void* object = &component;
-    const Engine::FieldInfo* field = Engine::TypeInfoOf<C>().FindField(name, object);
-    if (field == nullptr || field->TypeName() != Engine::ValueCodec<V>::Name()) {
-        throw std::logic_error("no field " + std::string(name) + " of the expected type");
-    }
-    return *static_cast<V*>(field->access(object));
-}
 
 // A detached template: PooledObject (when poolable) and a probe on the root, a probe on a child.
 struct Template {

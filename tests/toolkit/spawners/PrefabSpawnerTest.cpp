@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "support/FieldOf.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Reflection.hpp"
 #include "engine/data/TypeInfo.hpp"
@@ -39,14 +40,6 @@ using Pooling::PoolsManager;
 using Testing::SpawnProbe;
 
 constexpr float kFrame = 0.02f;
-
-template <typename V, typename C>
-V& FieldOf(C& component, std::string_view name) {
-    void* object = &component;
-    const Engine::FieldInfo* field = Engine::TypeInfoOf<C>().FindField(name, object);
-    EXPECT_NE(field, nullptr) << name;
-    return *static_cast<V*>(field->access(object));
-}
 
 // A detached template with an offset placement, poolable when asked, with a probe.
 std::unique_ptr<SceneObject> MakeTemplate(const std::string& name, bool poolable = true) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FieldOf.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/TypeInfo.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -18,17 +19,6 @@ using QEL::Toolkit::UI::UIIncrementableGauge;
 
 // Frames of 1/8 s keep every step exact in binary floating point.
 constexpr float kFrame = 0.125f;
-
-// A declared field of a component, as the data layer sets it from a screen.
-template <typename V, typename C>
-V& FieldOf(C& component, std::string_view name) {
-    void* object = &component;
-    const Engine::FieldInfo* field = Engine::TypeInfoOf<C>().FindField(name, object);
-    if (field == nullptr || field->TypeName() != Engine::ValueCodec<V>::Name()) {
-        throw std::logic_error("no field " + std::string(name) + " of the expected type");
-    }
-    return *static_cast<V*>(field->access(object));
-}
 
 // A gauge driving a bar and an image; speeds 1 unless a test sets them.
 struct GaugeScene {
