@@ -10,6 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/data/AssetDatabase.hpp"
 #include "engine/data/Instantiate.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -60,19 +61,16 @@ class AnimationDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAnimTypes();
-        std::filesystem::create_directories(root);
         database = std::make_unique<AssetDatabase>(root);
         ASSERT_NE(database->AddFromText("anim/menu_hide", kHideClip), nullptr);
         ASSERT_NE(database->AddFromText("anim/menu", kController), nullptr);
         ASSERT_NE(database->AddFromText("ui/menu", kMenuTemplate), nullptr);
         ASSERT_TRUE(database->Problems().empty()) << database->Problems().front().Line();
     }
-    void TearDown() override {
-        database.reset();
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { database.reset(); }
 
-    std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "wreckway_anim_data";
+    TempFolder scratch;
+    const std::filesystem::path root = scratch.Path();
     std::unique_ptr<AssetDatabase> database;
     World world;
 };

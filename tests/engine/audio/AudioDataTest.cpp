@@ -9,6 +9,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/data/AssetDatabase.hpp"
 #include "engine/data/Instantiate.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -39,12 +40,10 @@ protected:
         ASSERT_TRUE(database->Problems().empty()) << database->Problems().front().Line();
         AudioSystem::Install(world, AudioBackendKind::Null);
     }
-    void TearDown() override {
-        database.reset();
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { database.reset(); }
 
-    std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "wreckway_audio_data";
+    TempFolder scratch;
+    const std::filesystem::path root = scratch.Path();
     std::unique_ptr<AssetDatabase> database;
     World world;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace Engine;
 
@@ -188,10 +189,10 @@ TEST(AudioClipTest, WavRoundTripKeepsFormatAndSamples) {
     EXPECT_EQ(clip->Samples(), 1000);
     EXPECT_NEAR(clip->Length(), 1000.0f / 11025.0f, 1e-6f);
 
-    const auto path = std::filesystem::path(::testing::TempDir()) / "wreckway_roundtrip.wav";
+    TempFolder scratch;
+    const auto path = scratch.Path() / "wreckway_roundtrip.wav";
     ASSERT_TRUE(clip->SaveWav(path.string()));
     auto loaded = AudioClip::Load(path.string());
-    std::filesystem::remove(path);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetName(), "wreckway_roundtrip");
     EXPECT_EQ(loaded->Channels(), 2);

@@ -13,6 +13,7 @@
 #include "engine/platform/RumbleHaptics.hpp"
 #include "engine/platform/SystemLanguage.hpp"
 #include "../GraphicsSanitizerOptions.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace Engine;
 
@@ -238,8 +239,8 @@ TEST(SystemLanguage, FromTheEnvironmentWithEnglishWhenNoneIsReported) {
 }
 
 TEST(DataFolder, OverrideThenEnvironmentThenTheUsersFolder) {
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "wreckway-platform-test";
-    std::filesystem::remove_all(scratch);
+    TempFolder folder;
+    const std::filesystem::path& scratch = folder.Path();
     setenv("XDG_DATA_HOME", (scratch / "xdg").c_str(), 1);
     unsetenv("WRECKWAY_DATA_DIR");
     EXPECT_EQ(Platform::DataFolder(scratch / "given"), scratch / "given");
@@ -250,7 +251,6 @@ TEST(DataFolder, OverrideThenEnvironmentThenTheUsersFolder) {
     std::filesystem::path users = Platform::DataFolder(std::nullopt);
     ASSERT_TRUE(std::filesystem::is_directory(users));
     EXPECT_TRUE(std::filesystem::equivalent(users, scratch / "xdg" / "QEL" / "Wreckway"));
-    std::filesystem::remove_all(scratch);
 }
 
 TEST(RumbleHaptics, RecordsEveryCallWithoutADevice) {

@@ -18,6 +18,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderTypes.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace Engine;
 
@@ -28,10 +29,6 @@ protected:
     void SetUp() override {
         RegisterDataTypes();
         RegisterRenderTypes();
-        // One folder per test: ctest runs the cases side by side.
-        root = std::filesystem::temp_directory_path() /
-               (std::string("wreckway-render-data-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
         // A 2 x 2 image: the top row red, the bottom row blue.
         Image image;
         image.width = 2;
@@ -40,17 +37,15 @@ protected:
         ASSERT_TRUE(image.WritePng(root / "textures" / "flag.png"));
         db = std::make_unique<AssetDatabase>(root);
     }
-    void TearDown() override {
-        db.reset();
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { db.reset(); }
     std::vector<std::string> Problems() const {
         std::vector<std::string> lines;
         for (const DataError& e : db->Problems()) lines.push_back(e.Line());
         return lines;
     }
 
-    std::filesystem::path root;
+    TempFolder scratch;
+    const std::filesystem::path root = scratch.Path();
     std::unique_ptr<AssetDatabase> db;
 };
 

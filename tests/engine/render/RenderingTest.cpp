@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/render/UIDrawListRenderer.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace Engine;
 using RenderTest::Near;
@@ -336,8 +337,8 @@ TEST_F(Offscreen, DebugLinesLastOneFrame) {
 
 TEST_F(Offscreen, ScreenshotIsThePngOfTheFrame) {
     Add(PrimitiveType::Box, {0, 0, 5}, Colored(kGreen), glm::vec3(2.0f));
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "wreckway-screenshot-test" / "shot.png";
-    std::filesystem::remove(file);
+    TempFolder scratch;
+    const std::filesystem::path file = scratch.Path() / "shots" / "shot.png";  // the folder is made too
     render->RequestScreenshot(file);
     world->Tick(1.0f / 60.0f);
     ASSERT_EQ(render->ScreenshotsWritten(), 1) << render->ScreenshotError();
@@ -352,7 +353,6 @@ TEST_F(Offscreen, ScreenshotIsThePngOfTheFrame) {
     const unsigned char* corner = png;  // top left
     EXPECT_NEAR(corner[0], 26, 3);
     stbi_image_free(png);
-    std::filesystem::remove_all(file.parent_path());
 }
 
 TEST_F(Offscreen, UITrianglesOnScreenAndInTheWorld) {

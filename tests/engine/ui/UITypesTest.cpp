@@ -3,8 +3,6 @@
 // reported; clips can drive UI properties by their registered ids.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "UITestWorld.hpp"
@@ -18,6 +16,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UIImage.hpp"
 #include "engine/ui/UITypes.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace Engine;
 using UITest::ScreenRect;
@@ -51,12 +50,8 @@ protected:
         std::filesystem::copy_file(Font::kDefaultPath, root / "fonts" / "game.ttf",
                                    std::filesystem::copy_options::overwrite_existing);
     }
-    ~UIData() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("wreckway_ui_data_" + std::to_string(::getpid()));
+    TempFolder scratch;
+    const std::filesystem::path root = scratch.Path();
     UIWorld ui;
 };
 
