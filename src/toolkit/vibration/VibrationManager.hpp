@@ -34,6 +34,6 @@ private:
 };
 
 using VibrationType = VibrationManager::VibrationType;
-ENGINE_ENUM(VibrationType, SMALL, MEDIUM, BIG);
+ENGINE_ENUM(VibrationManager::VibrationType, SMALL, MEDIUM, BIG);
 
 }  // namespace QEL::Toolkit::Vibration

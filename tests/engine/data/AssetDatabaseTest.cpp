@@ -208,7 +208,7 @@ TEST(AssetChecker, PassesOverCleanFolders) {
 TEST(AssetDatabase, TheSharedDatabaseReadsTheShippedFolderUnlessTold) {
     LogCapture log;
     EXPECT_EQ(AssetDatabase::Shared().Root(), std::filesystem::path(WRECKWAY_ASSETS_DIR));
-    EXPECT_NE(AssetDatabase::Shared().Load<TextAsset>("Version"), nullptr);
+    EXPECT_TRUE(AssetDatabase::Shared().Contains("core/CoreDef"));
     AssetDatabase::SetSharedRoot(Fixtures("content"));
     EXPECT_NE(AssetDatabase::Shared().Load<TestMaterial>("materials/skin"), nullptr);
     AssetDatabase::SetSharedRoot({});
