@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "game/core/SavedDataController.hpp"
 #include "game/core/SavedDataTU.hpp"
 #include "support/TempFolder.hpp"
+#include "support/TextFiles.hpp"
 #include "toolkit/save/PersitantDataUtils.hpp"
 
 namespace {
@@ -32,15 +31,6 @@ const std::string kNewSave =
     R"("special":null,"selectedSpecialVehicleIndex":0},"lastIdleGetTime":-1,"vibrationEnabled":true,)"
     R"("audioEnabled":false})";
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
 // The files of the folder whose names start with prefix.
 std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
     std::vector<fs::path> found;

@@ -6,9 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/core/Application.hpp"
@@ -17,6 +15,7 @@
 #include "engine/data/AssetDatabase.hpp"
 #include "engine/data/Reflection.hpp"
 #include "support/TempFolder.hpp"
+#include "support/TextFiles.hpp"
 #include "toolkit/save/PersitantDataUtils.hpp"
 #include "toolkit/save/VersionData.hpp"
 #include "toolkit/save/VersionUtils.hpp"
@@ -45,15 +44,6 @@ struct Progress {
     }
 };
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
 bool Logged(const Engine::LogCapture& log, Engine::LogLevel level, const std::string& part) {
     for (const Engine::LogEntry& e : log.Entries()) {
         if (e.level == level && e.message.find(part) != std::string::npos) return true;
