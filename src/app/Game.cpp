@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/ScriptedInput.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/AssetDatabase.hpp"
@@ -61,6 +62,7 @@ bool StartGame(Engine::World& world, const Options& options, std::string& error)
         error = fmt::format("the scene '{}' could not be loaded", options.scene);
         return false;
     }
+    if (!CheckContentOfRun(options, error)) return false;
     if (options.level || options.seed) {
         RunBootstrap* bootstrap = world.FindObjectOfType<RunBootstrap>(true);
         if (bootstrap == nullptr) {
@@ -71,6 +73,19 @@ bool StartGame(Engine::World& world, const Options& options, std::string& error)
         bootstrap->firstSeed = options.seed;
     }
     return true;
+}
+
+bool CheckContentOfRun(const Options& options, std::string& error) {
+    const size_t problems = Engine::AssetDatabase::Shared().Problems().size();
+    if (problems == 0) return true;
+    std::string text = fmt::format("the content of the scene '{}' has {} problem{} (logged above)", options.scene,
+                                   problems, problems == 1 ? "" : "s");
+    if (!options.headless) {
+        Engine::Log::Error(text);
+        return true;
+    }
+    error = std::move(text);
+    return false;
 }
 
 std::string GameSummary(const Engine::World& world) {

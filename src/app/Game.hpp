@@ -18,6 +18,10 @@ void RegisterAllTypes();
 // Loads the game scene into the world with its systems; false (and an error) on a problem.
 bool StartGame(Engine::World& world, const Options& options, std::string& error);
 
+// A headless run (tests, tools) fails on content problems met while it loaded its content:
+// false, with the error, when there were some. A run in a window plays on with the fallbacks.
+bool CheckContentOfRun(const Options& options, std::string& error);
+
 // One line about the run: frames, time, state, level, seed, runner placement.
 std::string GameSummary(const Engine::World& world);
 

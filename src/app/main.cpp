@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     if (options.levels) return App::RunLevelTool(options, stdout);
     if (options.checkAssets) {
         std::filesystem::path folder = options.assetsDir.value_or(Engine::AssetDatabase::DefaultRoot());
-        return Engine::RunAssetCheck(folder, stdout);
+        return Engine::RunAssetCheck(folder, stdout, {options.scene});
     }
 
     Engine::Application& app = Engine::Application::Get();
@@ -52,5 +52,9 @@ int main(int argc, char** argv) {
 
     int code = runtime.Run(world);
     fmt::print("{}\n", App::GameSummary(world));
+    if (code == 0 && options.headless && !App::CheckContentOfRun(options, error)) {
+        fmt::print(stderr, "wreckway: {}\n", error);
+        code = 1;
+    }
     return code;
 }

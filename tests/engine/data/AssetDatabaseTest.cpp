@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +15,7 @@
 #include "engine/data/AssetDatabase.hpp"
 #include "engine/data/BinaryAsset.hpp"
 #include "engine/data/TextAsset.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace Engine;
 using namespace DataTest;
@@ -235,11 +235,8 @@ struct BrokenFile {
     std::string text;
 };
 
-// A fresh folder of the given files under the temporary folder (named apart from other runs').
-std::filesystem::path WriteFolder(const std::string& folder, const std::vector<BrokenFile>& files) {
-    static const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::filesystem::path root = std::filesystem::temp_directory_path() / fmt::format("{}_{}", folder, stamp);
-    std::filesystem::remove_all(root);
+// Writes the files under root.
+void WriteFiles(const std::filesystem::path& root, const std::vector<BrokenFile>& files) {
     for (const BrokenFile& file : files) {
         std::filesystem::create_directories((root / file.name).parent_path());
         std::FILE* out = std::fopen((root / file.name).string().c_str(), "wb");
@@ -247,7 +244,6 @@ std::filesystem::path WriteFolder(const std::string& folder, const std::vector<B
         std::fwrite(file.text.data(), 1, file.text.size(), out);
         std::fclose(out);
     }
-    return root;
 }
 
 }  // namespace
@@ -314,8 +310,9 @@ TEST(AssetChecker, BrokenContentIsOneProblemEachNeverACrash) {
         bool aboutScenes = std::any_of(files.begin(), files.end(),
                                        [](const BrokenFile& f) { return f.name.starts_with("scenes/"); });
         if (!aboutScenes) files.push_back({"scenes/game.json", R"({"type": "Scene", "objects": [{"name": "Game"}]})"});
-        std::filesystem::path folder = WriteFolder("wreckway_broken_content", files);
-        EXPECT_THAT(CheckAssets(folder, {"scenes/game"}).problems, ::testing::UnorderedElementsAreArray(c.lines));
-        std::filesystem::remove_all(folder);
+        TempFolder folder;
+        WriteFiles(folder.Path(), files);
+        EXPECT_THAT(CheckAssets(folder.Path(), {"scenes/game"}).problems,
+                    ::testing::UnorderedElementsAreArray(c.lines));
     }
 }
