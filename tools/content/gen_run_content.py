@@ -1074,6 +1074,10 @@ def patch_player():
     children.insert(seat + 1, catch_ring())
     p["children"] = children
     comps = p["components"]
+    # Drag to heading, on foot and on every vehicle: degrees = rotationSensibility * drag / screen
+    # height * 360. At 0.3 a tenth of the screen height turns 10.8 degrees and the heading limit
+    # takes about a third of it, so the heading follows how far the finger goes.
+    next(c for c in comps if c.get("type") == "SwerveRunnerRotation")["rotationSensibility"] = 0.3
     i = next(i for i, c in enumerate(comps) if c.get("type") == "Player")
     player = with_key_after(comps[i], "deltoPosYWhenRun", "fxChoc", asset("fx/Landing", "FX"))
     player = with_key_after(player, "attachVehicule", "cercleHelp", ref("CatchRing", "HelperCatchVehicule"))

@@ -10,15 +10,12 @@ float SwerveRotation::ClampAngle(float angle, float from, float to) {
 }
 
 void SwerveRotation::Rotate(float rotationDeg) {
-    const float limit = PlayerDefOf(GetCoreDef()).maxRotationAngle;
-    const glm::quat candidate = GetTransform().GetRotation() * Engine::Math::Euler(0.0f, rotationDeg, 0.0f);
-    const float yaw = ClampAngle(Engine::Math::YawDegrees(candidate), -limit, limit);
-    targetRotation = Engine::Math::Euler(0.0f, yaw, 0.0f);
+    targetRotation = SwerveRunnerRotation::TargetHeading(GetTransform().GetRotation(), rotationDeg,
+                                                         PlayerDefOf(GetCoreDef()).maxRotationAngle);
 }
 
 void SwerveRotation::ResetRotation() {
-    targetRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    GetTransform().SetRotation(targetRotation);
+    SwerveRunnerRotation::ResetHeading(GetTransform(), targetRotation);
 }
 
 void SwerveRotation::FixedUpdate() {

@@ -1,6 +1,7 @@
 #include "game/runner/SwerveRunnerRotation.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/MathUtil.hpp"
 #include "engine/core/World.hpp"
@@ -21,17 +22,26 @@ float SwerveRunnerRotation::ClampAngle(float angle, float from, float to) {
     return std::min(angle, to);
 }
 
+glm::quat SwerveRunnerRotation::TargetHeading(const glm::quat& current, float rotationDeg, float limit) {
+    // Signed yaw of the current heading, then the request added unwrapped: a request past 180
+    // degrees still means the limit on the drag's side.
+    const float yaw = Engine::Math::DeltaAngle(0.0f, Engine::Math::YawDegrees(current));
+    const float requested = std::isfinite(rotationDeg) ? yaw + rotationDeg : yaw;
+    return Engine::Math::Euler(0.0f, Engine::Math::Clamp(requested, -limit, limit), 0.0f);
+}
+
+void SwerveRunnerRotation::ResetHeading(Engine::Transform& transform, glm::quat& target) {
+    target = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    transform.SetRotation(target);
+}
+
 void SwerveRunnerRotation::Rotate(float rotationDeg) {
-    const float limit = PlayerDefOf(GetCoreDef()).maxRotationAngle;
     // From the current rotation, not the previous target: Rotate(0) stops turning where it points.
-    const glm::quat candidate = GetTransform().GetRotation() * Engine::Math::Euler(0.0f, rotationDeg, 0.0f);
-    const float yaw = ClampAngle(Engine::Math::YawDegrees(candidate), -limit, limit);
-    targetRotation = Engine::Math::Euler(0.0f, yaw, 0.0f);
+    targetRotation = TargetHeading(GetTransform().GetRotation(), rotationDeg, PlayerDefOf(GetCoreDef()).maxRotationAngle);
 }
 
 void SwerveRunnerRotation::ResetRotation() {
-    targetRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    GetTransform().SetRotation(targetRotation);
+    ResetHeading(GetTransform(), targetRotation);
 }
 
 void SwerveRunnerRotation::InputDown(glm::vec3 screenPosition) {

@@ -29,6 +29,12 @@ public:
     // Target and actual heading straight ahead at once.
     void ResetRotation();
 
+    // Shared with SwerveRotation. The target for a turn of rotationDeg from the current rotation:
+    // the request is clamped to limit in its own direction before any wrap, so a fast flick never
+    // comes out on the other side; pitch and roll are dropped.
+    static glm::quat TargetHeading(const glm::quat& current, float rotationDeg, float limit);
+    static void ResetHeading(Engine::Transform& transform, glm::quat& target);
+
     void InputDown(glm::vec3 screenPosition);
     void InputMove(glm::vec3 screenPosition);
     void InputUp();

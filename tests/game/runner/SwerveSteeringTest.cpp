@@ -4,7 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "RunnerTestLevel.hpp"
 #include "engine/core/MathUtil.hpp"
@@ -44,6 +51,36 @@ protected:
     SwerveRunnerRotation* swerve = nullptr;
     float fingerX = 0.0f;
 };
+
+// The shipped steering tuning, read from the content: the runner's drag sensitivity, the heading
+// limit, and the turning rates on foot and on each vehicle.
+struct ShippedSteering {
+    float sensibility = 0.0f;
+    float limit = 0.0f;
+    std::vector<std::pair<std::string, float>> rates;
+};
+
+nlohmann::json ReadAsset(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, true, true);
+}
+
+ShippedSteering ReadShippedSteering() {
+    const std::filesystem::path assets(WRECKWAY_ASSETS_DIR);
+    ShippedSteering shipped;
+    const nlohmann::json runner = ReadAsset(assets / "runner/Player.json");
+    for (const nlohmann::json& c : runner.at("components")) {
+        if (c.at("type") == "SwerveRunnerRotation") shipped.sensibility = c.at("rotationSensibility").get<float>();
+    }
+    const nlohmann::json player = ReadAsset(assets / "core/CoreDef.json").at("player");
+    shipped.limit = player.at("maxRotationAngle").get<float>();
+    shipped.rates.emplace_back("on foot", player.at("maxRotationSpeed").get<float>());
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "vehicles/data")) {
+        const nlohmann::json stats = ReadAsset(entry.path()).at("stats");
+        shipped.rates.emplace_back(entry.path().stem().string(), stats.at("rotationSpeed").get<float>());
+    }
+    return shipped;
+}
 
 }  // namespace
 
@@ -93,14 +130,24 @@ TEST_F(SwerveTest, HeadingTurnsTowardTargetAtRotationSpeed) {
     EXPECT_NEAR(Yaw(), 30.0f, 1e-2f);
 }
 
-TEST_F(SwerveTest, RequestedAngleCountsModulo360) {
-    DragBy(0.002f);  // 14.4 degrees
-    level.Steps(20);
-    ASSERT_NEAR(Yaw(), 14.4f, 1e-2f);
-    DragBy(0.05f);  // exactly one full turn
-    EXPECT_NEAR(TargetYaw(), 14.4f, 1e-2f);
-    level.Steps(20);
-    EXPECT_NEAR(Yaw(), 14.4f, 1e-2f);
+// A request is clamped to the limit on its own side before any wrap: a flick that asks for more
+// than half a turn still turns the way the finger went.
+TEST_F(SwerveTest, AFlickPastHalfATurnTurnsTheWayTheFingerWent) {
+    struct Case {
+        float heading;
+        float request;
+        float target;
+    };
+    const std::vector<Case> cases = {
+        {14.4f, 200.0f, 30.0f},  {14.4f, 360.0f, 30.0f}, {0.0f, 540.0f, 30.0f},
+        {0.0f, -200.0f, -30.0f}, {-20.0f, -350.0f, -30.0f}, {20.0f, -170.0f, -30.0f},
+        {20.0f, -30.0f, -10.0f},  // an ordinary request is unchanged
+    };
+    for (const Case& c : cases) {
+        object->GetTransform().SetRotation(Engine::Math::Euler(0.0f, c.heading, 0.0f));
+        swerve->Rotate(c.request);
+        EXPECT_NEAR(TargetYaw(), c.target, 1e-3f) << c.heading << " + " << c.request;
+    }
 }
 
 TEST_F(SwerveTest, StillFingerAndReleaseKeepTheHeadingReached) {
@@ -180,6 +227,61 @@ TEST_F(SwerveTest, ResetRotationTurnsStraightAheadAtOnce) {
     EXPECT_NEAR(Yaw(), 0.0f, 1e-6f) << "the target was reset too";
 }
 
+// Drags of a growing share of the screen height, in one frame and spread over ten, with the
+// shipped tuning on foot and on every vehicle. In one frame the drag only asks for a heading (a
+// still finger then stops the turn where it is); spread over ten the heading follows the finger.
+// Either way the heading grows with the drag's length and reaches the limit only at the top.
+TEST(SwerveShippedTuning, TheHeadingGrowsWithHowFarTheFingerGoesNotHowLong) {
+    const ShippedSteering shipped = ReadShippedSteering();
+    ASSERT_GT(shipped.sensibility, 0.0f);
+    ASSERT_GE(shipped.rates.size(), 2u) << "on foot and at least one vehicle";
+    const std::vector<float> fractions = {0.01f, 0.05f, 0.10f, 0.25f, 0.50f};
+    for (const auto& [who, rate] : shipped.rates) {
+        for (int frames : {1, 10}) {
+            for (float side : {1.0f, -1.0f}) {
+                SCOPED_TRACE(fmt::format("{}, over {} frame(s), to the {}", who, frames, side > 0 ? "right" : "left"));
+                std::vector<float> headings;
+                for (float fraction : fractions) {
+                    RunnerTesting::Level level;
+                    level.coreDef->player.maxRotationAngle = shipped.limit;
+                    Engine::SceneObject* object = level.world.CreateObject("Runner", level.root);
+                    auto* swerve = object->AddComponent<SwerveRunnerRotation>();
+                    swerve->rotationSensibility = shipped.sensibility;
+                    swerve->rotationSpeed = rate;
+                    swerve->ActiveRunner(true);
+                    swerve->InputDown(glm::vec3(0.0f));
+                    level.Settle();
+                    float x = 0.0f;
+                    for (int i = 0; i < frames; ++i) {
+                        x += side * fraction * kHeight / static_cast<float>(frames);
+                        swerve->InputMove(glm::vec3(x, 0.0f, 0.0f));
+                        if (frames > 1) level.Steps(1);
+                    }
+                    if (frames == 1) {
+                        headings.push_back(side * SignedYaw(swerve->GetTargetRotation()));
+                        continue;
+                    }
+                    for (int i = 0; i < 20; ++i) {  // the finger held still
+                        swerve->InputMove(glm::vec3(x, 0.0f, 0.0f));
+                        level.Steps(1);
+                    }
+                    headings.push_back(side * SignedYaw(object->GetTransform().GetRotation()));
+                }
+                EXPECT_GT(headings.front(), 0.0f) << "the drag's direction";
+                for (size_t i = 1; i < headings.size(); ++i) {
+                    EXPECT_GT(headings[i], headings[i - 1] + 0.5f) << "grows from " << fractions[i - 1] << " to " << fractions[i];
+                }
+                for (size_t i = 0; i + 1 < headings.size(); ++i) {
+                    EXPECT_LT(headings[i], shipped.limit - 2.0f) << "below the limit at " << fractions[i];
+                }
+                if (frames == 1) {
+                    EXPECT_NEAR(headings.back(), shipped.limit, 1e-3f) << "the limit at the top";
+                }
+            }
+        }
+    }
+}
+
 TEST(SwerveRotationTest, TurnsAtConfiguredRateWithoutGateOrMotion) {
     RunnerTesting::Level level;
     Engine::SceneObject* object = level.world.CreateObject("Heading", level.root);
@@ -193,6 +295,8 @@ TEST(SwerveRotationTest, TurnsAtConfiguredRateWithoutGateOrMotion) {
     rotation->Rotate(0.0f);
     level.Steps(20);
     EXPECT_NEAR(SignedYaw(object->GetTransform().GetRotation()), 10.0f, 1e-2f);
+    rotation->Rotate(200.0f);
+    EXPECT_NEAR(SignedYaw(rotation->GetTargetRotation()), 30.0f, 1e-3f) << "the runner's clamp: no wrap";
 }
 
 TEST(SwerveXInputTest, OffsetClampsAndReversesAtOnce) {
