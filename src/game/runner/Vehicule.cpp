@@ -60,6 +60,7 @@ void Vehicule::Setup(int l, float newSpeed, float newRotationSpeed, float timeIn
     isRunning_ = false;
     fuelStarted = false;
     waitingExplose = false;
+    blinking = false;
     player.Reset();
     // The damageable read the template's life when it woke; other vehicles compare against this one.
     if (damageScript) damageScript->nbrDamage = l;
@@ -108,7 +109,8 @@ void Vehicule::PlayerExitVehicule() {
 }
 
 void Vehicule::StopVehicule(bool victory) {
-    if (damageScript) damageScript->ActiveBlink(false);
+    if (damageScript && blinking) damageScript->ActiveBlink(false);
+    blinking = false;
     canBeUse = false;
     if (VehiculeDefOf(GetCoreDef()).showFuel && jaugeFuelVehicule) jaugeFuelVehicule->StopDisplay();
     isRunning_ = false;
@@ -139,6 +141,7 @@ void Vehicule::StartWarning() {
     if (waitingExplose) return;
     SetAnimBool("Warning", true);
     if (damageScript) damageScript->ActiveBlink(true);
+    blinking = true;
     waitingExplose = true;
     if (Player* rider = player.Get()) rider->ActiveWarning(true, 0.0f);
 }

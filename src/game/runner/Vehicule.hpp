@@ -89,5 +89,8 @@ private:
     bool waitingExplose = false;
     float timeStartWarning = 0.0f;
     bool fuelStarted = false;
+    // The damageable's warning blink runs: only then does a stop end it, since ending it puts the
+    // base material back, which would cover a wreck colour painted after the first stop.
+    bool blinking = false;
 };
 ENGINE_REGISTER_COMPONENT(Vehicule, CoreBehaviour);

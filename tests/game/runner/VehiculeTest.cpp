@@ -16,6 +16,8 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/UIImage.hpp"
 #include "game/core/CoreController.hpp"
@@ -422,6 +424,45 @@ TEST(VehiculeContacts, StrengthDecidesWreckOrKnockAwayAndNoInvulnerabilityTimeIg
             return call.milliseconds == QEL::Toolkit::Vibration::VibrationManager::AndroidMediumLen;
         });
         EXPECT_EQ(medium, c.wrecked) << "a wreck vibrates MEDIUM";
+    }
+}
+
+// The wreck colour is painted on the vehicle's own material copy; ending the fuel warning's blink
+// (which puts the base material back) must not cover it, whether the fuel runs out during the
+// warning or a crash wrecks the vehicle while it blinks.
+TEST(VehiculeWreck, ARiddenVehicleKeepsItsWreckColour) {
+    for (bool crash : {false, true}) {
+        SCOPED_TRACE(crash ? "crashed during the warning" : "out of fuel");
+        Rig rig;
+        Vehicule* v = rig.MakeVehicule(glm::vec3(0.0f, 0.0f, 0.5f), 3, 3.0f, false);
+        auto bright = Engine::Material::Create("Standard", "Bright");
+        bright->SetMainColor(Engine::Color(1.0f, 0.5f, 0.0f, 1.0f));
+        auto warning = Engine::Material::Create("Standard", "Warning");
+        warning->SetMainColor(Engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+        const Engine::Color wreck(0.2f, 0.2f, 0.25f, 1.0f);
+        auto* body = rig.level.world.CreateObject("Body", v->GetSceneObject())->AddComponent<Engine::MeshRenderer>();
+        body->SetSharedMaterial(bright.get());
+        DamageScript* damage = v->damageScript.Get();
+        damage->mesh = body;
+        damage->warningMaterial = warning.get();
+        damage->DisableColor = wreck;
+        damage->maxTimerBlink = damage->minTimerBlink = 0.1f;
+        v->GetSceneObject()->SetActive(true);
+        v->Setup(3, 10.0f, 300.0f, 1.0f, 3.0f);
+        DamageScript* wall = rig.MakeObstacle(glm::vec3(20.0f, 0.0f, 0.0f), 9);
+
+        rig.StartOnFoot();
+        rig.MountOnFoot(v);
+        ASSERT_FALSE(rig.player->IsJumping());
+        while (!v->IsWarning()) rig.level.Steps(1);
+        rig.level.Steps(7);  // blinking
+        if (crash) v->SendTriggerEnter(Rig::ColliderOf(wall));
+        for (int i = 0; i < 200 && !rig.player->IsJumping(); ++i) rig.level.Steps(1);
+        ASSERT_TRUE(rig.player->IsJumping()) << "wrecked and thrown off";
+        rig.level.Steps(30);
+        ASSERT_NE(body->GetSharedMaterial(), nullptr);
+        EXPECT_EQ(body->GetSharedMaterial()->GetMainColor(), wreck);
+        EXPECT_EQ(bright->GetMainColor(), Engine::Color(1.0f, 0.5f, 0.0f, 1.0f)) << "the shared material is untouched";
     }
 }
 
