@@ -413,6 +413,12 @@ bool Player::IsStartWinZone(Engine::Collider& other, Engine::Ref<WinZonesGenerat
     return true;
 }
 
+bool Player::IsRunnerBody(const Engine::Collider& collider) const {
+    if (collider.GetSceneObject() == GetSceneObject()) return true;
+    const Vehicule* ridden = currentVehicule.Get();
+    return ridden != nullptr && collider.GetComponentInParent<Vehicule>() == ridden;
+}
+
 bool Player::IsDestroyableObstacle(Engine::Collider& other) const {
     const DamageScript* damage = other.GetComponentInParent<DamageScript>();
     return damage != nullptr && damage->canBeDestroy() && !damage->vehicule;

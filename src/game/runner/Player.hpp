@@ -72,6 +72,9 @@ public:
     bool IsRunning() const { return isRunning; }
     bool IsWinning() const { return isWinning; }
     bool IsDie() const { return isDie; }
+    // Whether a collider is the runner's own body or the vehicle it rides: what lights and pays a
+    // win zone. The catch ring's volumes under the runner are not.
+    bool IsRunnerBody(const Engine::Collider& collider) const;
 
     // At warm-up: reads the upgrade values (none: 0), stops the steering, and mounts the start
     // vehicle or, without one, prepares the runner on foot (tutorial mode when configured).

@@ -61,9 +61,10 @@ void WinZone::SetText(const std::string& t) {
 
 void WinZone::OnTriggerEnter(Engine::Collider& other) {
     if (isActive) return;
-    // A ridden vehicle is parented under the runner, so it counts as the runner.
+    // The runner's body or its ridden vehicle (parented under it); not the catch ring's volumes,
+    // whose wide sphere would pay the zone ahead of where the runner lands.
     Player* player = other.GetComponentInParent<Player>();
-    if (player == nullptr) return;
+    if (player == nullptr || !player->IsRunnerBody(other)) return;
 
     onPass.Invoke(this);
     isActive = true;

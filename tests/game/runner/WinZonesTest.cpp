@@ -16,8 +16,10 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UIImage.hpp"
+#include "game/meta/VehicleDataDef.hpp"
 #include "game/runner/ChestEndLevel.hpp"
 #include "game/runner/HelperEnd.hpp"
 #include "game/runner/Player.hpp"
@@ -25,6 +27,7 @@
 #include "game/runner/RandomEndLevelPickup.hpp"
 #include "game/runner/StartWinZone.hpp"
 #include "game/runner/SwerveRunnerRotation.hpp"
+#include "game/runner/Vehicule.hpp"
 #include "game/runner/WinZone.hpp"
 #include "game/runner/WinZonesGenerator.hpp"
 #include "toolkit/vibration/VibrationManager.hpp"
@@ -383,6 +386,58 @@ TEST(EndOfLevelRun, TheRunnerWinsWithTheBestZonesMultiplier) {
         EXPECT_LT(end.runner->GetTransform().GetPosition().z, kRunwayZ + 3.0f * kDelta)
             << "the runner stopped";
     }
+}
+
+// Only the runner's body, or the vehicle it rides, starts the ending and lights and pays a zone:
+// the catch ring's wide jump volume (its own body under the runner) reaching ahead does not.
+TEST(EndOfLevelRun, OnlyTheRunnersBodyOrItsRiddenVehicleCountsNotTheCatchRing) {
+    EndLevel end(5);
+    Engine::SceneObject* ring = end.level.world.CreateObject("CatchRing", end.runner);
+    auto* ringBody = ring->AddComponent<Engine::Rigidbody>();
+    ringBody->isKinematic = true;
+    ringBody->useGravity = false;
+    auto* jumpVolume = end.level.world.CreateObject("TriggerJump", ring)->AddComponent<Engine::SphereCollider>();
+    jumpVolume->isTrigger = true;
+    jumpVolume->radius = 3.5f;
+    end.StartOnFoot();
+    end.player->swerveRunnerRotation->speed = 0.0f;  // the runner stays where it is put
+    end.level.Settle();
+
+    // The ring reaches the start trigger; the runner's body is 3 m short of it.
+    end.runner->GetTransform().SetPosition({0.0f, 0.0f, kStartZ - 3.0f});
+    end.level.Steps(2);
+    EXPECT_EQ(end.endings, 0);
+    EXPECT_FALSE(end.player->IsWinning());
+
+    // In the air over zone 0, the ring reaching into zone 1: zone 0 is the one lit.
+    end.player->SendTriggerEnter(*end.startCollider);
+    end.player->Jump();
+    end.runner->GetTransform().SetPosition({0.0f, 0.0f, kRunwayZ});
+    end.level.Steps(2);
+    EXPECT_EQ(end.LitZones(), std::vector<int>{0});
+    ASSERT_NE(end.generator->bestZone.Get(), nullptr);
+    EXPECT_EQ(end.generator->bestZone->id(), 0);
+    end.Zone(2).SendTriggerEnter(*jumpVolume);
+    EXPECT_EQ(end.LitZones(), std::vector<int>{0});
+
+    // The vehicle ridden is parented under the runner and counts as its body.
+    EndLevel riding(5);
+    Engine::SceneObject* seat = riding.level.world.CreateObject("Seat", riding.runner);
+    riding.player->attachVehicule = &seat->GetTransform();
+    auto buggy = Engine::SceneObject::CreateDetached("Buggy");
+    auto* buggyBody = buggy->AddComponent<Engine::Rigidbody>();
+    buggyBody->isKinematic = true;
+    buggyBody->useGravity = false;
+    buggy->AddComponent<Engine::BoxCollider>()->isTrigger = true;
+    VehicleDataDef buggyData;
+    buggyData.prefab = buggy->AddComponent<Vehicule>();
+    buggyData.stats = {1, 10.0f, 300.0f, 1.0f, 30.0f};
+    riding.player->Setup(nullptr, &buggyData);
+    riding.player->Go();
+    auto* ridden = seat->GetComponentInChildren<Engine::BoxCollider>();
+    ASSERT_NE(ridden, nullptr) << "the start vehicle sits on the seat";
+    riding.Zone(2).SendTriggerEnter(*ridden);
+    EXPECT_EQ(riding.LitZones(), std::vector<int>{2});
 }
 
 TEST(EndOfLevelRun, AStartTriggerWithoutARowStillEndsTheLevelWithMultiplierOne) {
