@@ -1122,6 +1122,8 @@ def patch_scene():
 
     boot = component(run, "RunBootstrap")
     boot["vehicles"] = [data(n) for n in VEHICLES]
+    # The tap that starts the run is the start's own: the input controller drops it.
+    boot["inputController"] = ref("Level/Run", "InputController")
 
     # The scene lays generated levels (tools/content/gen_sections.py); the test track is kept as a
     # template for trying vehicles and obstacles: a TestTrack component with core = the Run

@@ -30,6 +30,11 @@ bool InputController::TouchUp() const {
     return input.TouchCount() > 0 && input.GetTouch(0).phase == Engine::TouchPhase::Ended;
 }
 
+void InputController::ConsumePress() {
+    downValid = false;
+    consumedFrame = GetWorld()->GetClock().FrameCount();
+}
+
 void InputController::Update() {
     CoreController* controller = core.Get();
     auto listener = [controller]() -> IInputsListener* {
@@ -37,7 +42,8 @@ void InputController::Update() {
     };
     glm::vec2 p = GetTouchPos();
     // The UI is asked only about the press: an accepted gesture keeps going over buttons.
-    if (TouchDown() && !QEL::Toolkit::UI::UIUtils::IsInputBlocked(p)) {
+    const bool consumed = consumedFrame == GetWorld()->GetClock().FrameCount();
+    if (TouchDown() && !consumed && !QEL::Toolkit::UI::UIUtils::IsInputBlocked(p)) {
         if (IInputsListener* l = listener()) l->InputDown(glm::vec3(p, 0.0f));
         downValid = true;
     } else if (downValid) {

@@ -12,6 +12,10 @@ class InputController : public Engine::Component {
 public:
     static void DeclareFields(Engine::FieldDeclarer<InputController>& f);
 
+    // The press of this frame belongs to a control (the tap that starts the run): neither it nor
+    // its drags and release reach a listener, whether this frame's read came first or not.
+    void ConsumePress();
+
 protected:
     void Update() override;
 
@@ -23,5 +27,6 @@ private:
 
     Engine::Ref<CoreController> core;
     bool downValid = false;
+    int64_t consumedFrame = -1;
 };
 ENGINE_REGISTER_COMPONENT(InputController, Engine::Component);

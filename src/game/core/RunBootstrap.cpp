@@ -6,16 +6,18 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "game/core/CoreController.hpp"
-#include "game/core/IInputsListener.hpp"
+#include "game/core/InputController.hpp"
 #include "game/core/ScoreController.hpp"
+#include "game/levelgen/ProgressionDef.hpp"
 #include "game/meta/VehicleDataDef.hpp"
 
 void RunBootstrap::DeclareFields(Engine::FieldDeclarer<RunBootstrap>& f) {
-    f.Field("core", &RunBootstrap::core).Field("endPause", &RunBootstrap::endPause).Field("firstLevel", &RunBootstrap::firstLevel)
+    f.Field("core", &RunBootstrap::core).Field("inputController", &RunBootstrap::inputController).Field("endPause", &RunBootstrap::endPause).Field("firstLevel", &RunBootstrap::firstLevel)
         .Field("vehicles", &RunBootstrap::vehicles);
 }
 
 void RunBootstrap::Start() {
+    if (!inputController) inputController = GetComponent<InputController>();
     // Each smash in the log, for players and scripted runs.
     if (CoreController* controller = core.Get(); controller != nullptr && controller->scoreController) {
         ScoreController* score = controller->scoreController.Get();
@@ -36,6 +38,13 @@ bool RunBootstrap::Tapped() const {
 void RunBootstrap::WarmupLevel(int64_t level, std::optional<int> seed) {
     CoreController* controller = core.Get();
     if (controller == nullptr) return;
+    // The index comes from the scene or the options: keep it where the next level's index and the
+    // level number shown (index + 1) are sound.
+    if (level < 0 || level > kMaxLevelIndex) {
+        const int64_t kept = level < 0 ? 0 : kMaxLevelIndex;
+        Engine::Log::ErrorF("Level index {} is outside 0 to {}; warming up level index {}", level, kMaxLevelIndex, kept);
+        level = kept;
+    }
     endedAt_ = -1.0;
     controller->SetUnlockedWeaponsDef(vehicles, nullptr);
     if (seed) {
@@ -58,11 +67,10 @@ void RunBootstrap::Update() {
     }
     if (state == &controller->GS_WARMUP) {
         if (Tapped()) {
+            // The starting press is used up by the start: the runner keeps its start vehicle
+            // until the player's next press is lifted.
+            if (InputController* reader = inputController.Get()) reader->ConsumePress();
             controller->Go();
-            // The press that starts the run is the run's first press: holding it rides, lifting it jumps.
-            const Engine::Input& input = GetWorld()->GetInput();
-            if (IInputsListener* listener = controller->GetCurrentInputsListener())
-                listener->InputDown(glm::vec3(input.GetTouch(0).position, 0.0f));
         }
         return;
     }

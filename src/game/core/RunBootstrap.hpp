@@ -10,6 +10,7 @@
 #include "engine/data/Reflection.hpp"
 
 class CoreController;
+class InputController;
 class VehicleDataDef;
 
 class RunBootstrap : public Engine::Component {
@@ -34,6 +35,8 @@ private:
     void WarmupLevel(int64_t level, std::optional<int> seed = std::nullopt);
 
     Engine::Ref<CoreController> core;
+    // Told that the starting tap is the start's own, as a start button's press would be.
+    Engine::Ref<InputController> inputController;
     double endedAt_ = -1.0;
 };
 ENGINE_REGISTER_COMPONENT(RunBootstrap, Engine::Component);

@@ -1,5 +1,7 @@
 #include "game/runner/Player.hpp"
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/MathUtil.hpp"
 #include "engine/core/World.hpp"
@@ -151,7 +153,10 @@ void Player::Jump() {
     ShowCatchRing(false);
     SetVisualHeight(def.MinYPosition);
 
-    if (currentVehicule) ExitCurrentVehicule();
+    if (Vehicule* left = currentVehicule.Get()) {
+        Engine::Log::Info(fmt::format("Jumped off {}", left->GetSceneObject()->Name()), this);
+        ExitCurrentVehicule();
+    }
 
     // The forward speed stays the vehicle's during the flight.
     if (swerveRunnerRotation) swerveRunnerRotation->rotationSpeed = def.maxRotationSpeed;
