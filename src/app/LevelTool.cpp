@@ -1,5 +1,6 @@
 #include "LevelTool.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/core/World.hpp"
 #include "engine/data/AssetDatabase.hpp"
 #include "game/core/CoreController.hpp"
+#include "game/core/RunBootstrap.hpp"
+#include "game/levelgen/LevelBandCheck.hpp"
 #include "game/levelgen/LevelBuilderMultipleSections.hpp"
 #include "game/levelgen/Section.hpp"
 #include "game/meta/VehicleDataDef.hpp"
@@ -68,7 +71,7 @@ std::string SectionsLine(const LevelBuilderMultipleSections& builder) {
 
 }  // namespace
 
-int RunLevelTool(const Options& options, std::FILE* out) {
+int RunLevelTool(const Options& options, std::FILE* out, const LevelVisitor& afterLevel) {
     Options game = options;
     game.headless = true;
     game.inputFile.reset();
@@ -87,12 +90,24 @@ int RunLevelTool(const Options& options, std::FILE* out) {
         fmt::print(stderr, "wreckway: the run controller has no level builder; using a default one\n");
         core->levelBuilder = core->GetSceneObject()->AddComponent<LevelBuilderMultipleSections>();
     }
+    // The tool warms up the levels itself: the scene's bootstrap must not warm up its own on the
+    // first frame.
+    for (RunBootstrap* bootstrap : world.FindObjectsOfType<RunBootstrap>(true)) bootstrap->SetEnabled(false);
     LevelBuilderMultipleSections& builder = *core->levelBuilder;
     core->SetUnlockedWeaponsDef(AllVehicles(Engine::AssetDatabase::Shared()), nullptr);
+    const CoreDef* def = core->def.Get();
+    const std::optional<float> deltaMax = def ? LevelBandCheck::RunnerDeltaMax(*def) : std::nullopt;
+    if (!deltaMax) {
+        fmt::print(stderr, "wreckway: the configuration has no runner template with steering: the band is unknown\n");
+        return 2;
+    }
+    fmt::print(out, "band: |x| <= {:.2f} (the runner's deltaMax) for triggers, <= {:.2f} for elements\n", *deltaMax,
+               *deltaMax + LevelBandCheck::kMargin);
 
     const auto [first, last] = *options.levels;
     const int firstSeed = options.seed.value_or(core->currentSeed);
     int failed = 0;
+    int outsideBand = 0;
     // Successive warm-ups: the first level takes the seed, each later one draws its seed from
     // the generator of the level before, as the game does from level to level.
     for (int64_t index = first; index <= last; ++index) {
@@ -101,6 +116,9 @@ int RunLevelTool(const Options& options, std::FILE* out) {
         } else {
             core->Warmup(index);
         }
+        // One frame, as the game runs between warm-ups: the previous level's objects are
+        // destroyed at its end and pooled copies come back, so memory and the scene stay flat.
+        world.Tick(world.GetClock().FixedDeltaTime());
         const Counts counts = CountPlaced(builder);
         std::string outcome = "built";
         if (!builder.Built()) {
@@ -109,16 +127,21 @@ int RunLevelTool(const Options& options, std::FILE* out) {
             outcome = "FALLBACK to level 1";
         }
         if (!builder.Built() || builder.UsedFallback()) ++failed;
+        const std::vector<std::string> band = LevelBandCheck::Problems(builder.sectionInstances, *deltaMax);
+        if (!band.empty()) ++outsideBand;
         fmt::print(out,
                    "level {} (index {}) seed {}: {}, attempts {}, sections [{}], vehicles {}, zombies {}, "
-                   "obstacles {}\n",
+                   "obstacles {}, outside the band {}\n",
                    index + 1, index, core->currentSeed, outcome, builder.LastAttempts(),
-                   SectionsLine(builder), counts.vehicles, counts.zombies, counts.obstacles);
+                   SectionsLine(builder), counts.vehicles, counts.zombies, counts.obstacles, band.size());
+        for (const std::string& problem : band) fmt::print(out, "  {}\n", problem);
+        if (afterLevel) afterLevel(index, world);
     }
-    fmt::print(out, "{} level(s), {} needed the fallback or could not be built\n", last - first + 1, failed);
+    fmt::print(out, "{} level(s), {} needed the fallback or could not be built, {} with elements outside the band\n",
+               last - first + 1, failed, outsideBand);
     // As the game does when it quits: the pools let go of their copies before the world goes.
     world.SendApplicationQuit();
-    return failed > 0 ? 1 : 0;
+    return failed > 0 || outsideBand > 0 ? 1 : 0;
 }
 
 }  // namespace App

@@ -1,6 +1,12 @@
 #include "Options.hpp"
 
 #include <charconv>
+#include <cstdlib>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "game/levelgen/ProgressionDef.hpp"
 
 namespace App {
 
@@ -17,6 +23,9 @@ bool ParseInt(const std::string& text, int& value) {
 bool ParseInt64(const std::string& text, int64_t& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
+}
+bool ParseLevelIndex(const std::string& text, int64_t& value) {
+    return ParseInt64(text, value) && value >= 0 && value <= kMaxLevelIndex;
 }
 bool ParseFloat(const std::string& text, float& value) {
     try {
@@ -63,9 +72,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.fixedDt = s;
         } else if (a == "--data-dir") {
             if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--data-dir needs a folder, not an empty name";
+                return false;
+            }
             options.dataDir = std::filesystem::path(v);
         } else if (a == "--assets") {
             if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--assets needs a folder, not an empty name";
+                return false;
+            }
             options.assetsDir = std::filesystem::path(v);
         } else if (a == "--check-assets") {
             options.checkAssets = true;
@@ -81,6 +98,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.size = std::make_pair(w, h);
         } else if (a == "--input") {
             if (!value(v)) return false;
+            std::error_code ec;
+            if (v.empty() || std::filesystem::is_directory(v, ec)) {
+                error = v.empty() ? "--input needs a file of input events, not an empty name"
+                                  : "--input needs a file of input events, not the folder '" + v + "'";
+                return false;
+            }
             options.inputFile = std::filesystem::path(v);
         } else if (a == "--scene") {
             if (!value(v)) return false;
@@ -89,9 +112,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             if (!value(v)) return false;
             const size_t dots = v.find("..");
             int64_t first = 0, last = 0;
-            if (dots == std::string::npos || !ParseInt64(v.substr(0, dots), first) ||
-                !ParseInt64(v.substr(dots + 2), last) || first < 0 || last < first) {
-                error = "--levels needs a range of level indices like 0..9, not '" + v + "'";
+            if (dots == std::string::npos || !ParseLevelIndex(v.substr(0, dots), first) ||
+                !ParseLevelIndex(v.substr(dots + 2), last) || last < first) {
+                error = fmt::format("--levels needs a range of level indices from 0 to {} like 0..9, not '{}'",
+                                    kMaxLevelIndex, v);
                 return false;
             }
             options.levels = std::make_pair(first, last);
@@ -106,8 +130,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         } else if (a == "--level") {
             int64_t n = 0;
             if (!value(v)) return false;
-            if (!ParseInt64(v, n) || n < 0) {
-                error = "--level needs a level index (0 is the first level), not '" + v + "'";
+            if (!ParseLevelIndex(v, n)) {
+                error = fmt::format("--level needs a level index from 0 (the first level) to {}, not '{}'",
+                                    kMaxLevelIndex, v);
                 return false;
             }
             options.level = n;
@@ -120,6 +145,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    // The data folder's variable stands in for --data-dir: set but empty is as wrong as --data-dir "".
+    if (const char* env = std::getenv("WRECKWAY_DATA_DIR"); !options.dataDir && env != nullptr && *env == '\0') {
+        error = "WRECKWAY_DATA_DIR is set but empty: name a folder or unset it";
+        return false;
     }
     if (options.level && options.levels) {
         error = "--level is for a run; the level tool takes --levels A..B";

@@ -26,10 +26,13 @@ struct Options {
     std::optional<std::pair<int64_t, int64_t>> levels;
     std::optional<int> seed;                          // --seed S: the seed of the first level generated
     std::optional<int64_t> level;                     // --level N: the first run's level index (0 is level 1)
+    // --level and --levels take indices from 0 to kMaxLevelIndex (game/levelgen/ProgressionDef.hpp).
     bool help = false;
 };
 
 // Parses the arguments (without the program name); on a bad option fills error and returns false.
+// Empty folder names (also an empty WRECKWAY_DATA_DIR) and an --input that names a folder are bad
+// options too.
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 const char* UsageLine();
 

@@ -3,12 +3,33 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 
 #include <fmt/format.h>
 
 namespace Engine {
 
 namespace {
+// Text from the script as it may be quoted in an error: control and other non-ASCII bytes as \xNN,
+// and at most maxShown characters.
+std::string Quoted(std::string_view text, size_t maxShown = 40) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == maxShown) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += fmt::format("\\x{:02x}", c);
+        }
+    }
+    return out;
+}
+
 bool KeyByName(const std::string& name, KeyCode& key) {
     static const std::pair<const char*, KeyCode> kKeys[] = {
         {"escape", KeyCode::Escape}, {"r", KeyCode::R}, {"q", KeyCode::Q}, {"u", KeyCode::U}, {"d", KeyCode::D}};
@@ -31,7 +52,7 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& source, st
     while (std::getline(lines, line)) {
         ++number;
         auto fail = [&](const std::string& problem) {
-            error = fmt::format("{}:{}: {}", source, number, problem);
+            error = fmt::format("{}:{}: {}", Quoted(source, 1024), number, problem);
             return false;
         };
         size_t first = line.find_first_not_of(" \t\r");
@@ -55,10 +76,10 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& source, st
                 return fail("'key' needs one of escape, r, q, u, d");
             }
         } else {
-            return fail(fmt::format("unknown event '{}' (down, move, up or key)", verb));
+            return fail(fmt::format("unknown event '{}' (down, move, up or key)", Quoted(verb)));
         }
         std::string extra;
-        if (words >> extra) return fail(fmt::format("unexpected '{}' at the end of the line", extra));
+        if (words >> extra) return fail(fmt::format("unexpected '{}' at the end of the line", Quoted(extra)));
         lastTime = e.time;
         out.push_back(e);
     }
@@ -66,9 +87,14 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& source, st
 }
 
 bool ScriptedInput::Load(const std::filesystem::path& file, std::vector<ScriptedEvent>& out, std::string& error) {
-    std::ifstream in(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = fmt::format("{}: is a folder, not a file of input events", Quoted(file.string(), 1024));
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = fmt::format("{}: cannot be read", file.string());
+        error = fmt::format("{}: cannot be read", Quoted(file.string(), 1024));
         return false;
     }
     std::stringstream text;

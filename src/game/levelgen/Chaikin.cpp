@@ -24,7 +24,8 @@ std::vector<glm::vec3> Chaikin::chaikin_cut(const glm::vec3& a, const glm::vec3&
 std::vector<glm::vec3> Chaikin::chaikin(const std::vector<glm::vec3>& shape, float ratio, int iterations,
                                         bool close) {
     std::vector<glm::vec3> current = shape;
-    for (int pass = 0; pass < iterations; ++pass) {
+    const int passes = iterations < kMaxIterations ? iterations : kMaxIterations;
+    for (int pass = 0; pass < passes; ++pass) {
         const size_t n = current.size();
         // An empty shape has no segment (and no first point to close on).
         if (n == 0) break;

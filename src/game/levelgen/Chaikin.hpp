@@ -9,11 +9,14 @@
 
 class Chaikin {
 public:
+    // Each pass about doubles the points: a designer's count of passes stops here.
+    static constexpr int kMaxIterations = 12;
     struct Def {
         // Where each segment is cut, as a fraction of its length from each end; values above
         // 0.5 are mirrored (0.75 cuts as 0.25).
         float ratio = 0.1f;
-        // Smoothing passes; zero or less leaves the input as it is.
+        // Smoothing passes; zero or less leaves the input as it is, and passes beyond
+        // kMaxIterations are not run.
         int iterations = 5;
 
         static void DeclareFields(Engine::FieldDeclarer<Def>& f) {

@@ -30,8 +30,9 @@ std::string FolderPrefix(std::string dir) {
 
 SectionList LevelGenerator::AllSections(const ProgressionDef& progression, Engine::AssetDatabase& database) {
     SectionList all;
+    // A template listed twice is twice as likely.
     for (const Engine::Ref<Section>& s : progression.sections) {
-        if (s && !Contains(all, s.Get())) all.push_back(s);
+        if (s) all.push_back(s);
     }
     // The folders only stand in for a list designers have not filled: a listed pool is the pool.
     if (!all.empty() || progression.sectionDirs.empty()) return all;
@@ -69,6 +70,12 @@ SectionList LevelGenerator::GenerateLevel(const CoreDef& def, int64_t levelIdx, 
             return {};
         }
         const LevelDef* level = def.GetLevel(levelIdx);
+        if (level->sectionCount > kMaxSectionCount) {
+            Engine::Log::ErrorF(
+                "Level {} asks for {} sections, more than the {} a level may have: no level can be generated",
+                levelIdx, level->sectionCount, kMaxSectionCount);
+            return {};
+        }
         SectionList sections;
         if (level->forcedSections.empty()) {
             sections = AllSections(*progression);

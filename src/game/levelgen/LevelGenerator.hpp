@@ -23,11 +23,13 @@ class LevelGenerator {
 public:
     // The level's templates. forceLevel, when not empty, is the middle; previousSections are kept
     // out of the draw. A configuration that cannot give a level (no progression, no levels, no
-    // sections to draw) is logged as an error and gives an empty list.
+    // sections to draw, more than kMaxSectionCount sections) is logged as an error and gives an
+    // empty list.
     static SectionList GenerateLevel(const CoreDef& def, int64_t levelIdx, Engine::SeededRandom& random,
                                      const SectionList& forceLevel, const SectionList& previousSections);
 
-    // The templates that may be drawn: progression.sections, each once; only when that list is
+    // The templates that may be drawn: progression.sections as listed (a template listed twice
+    // is drawn twice as often; empty entries are left out); only when that list is
     // empty, the templates found under each of progression.sectionDirs in the database (asset
     // names below the folder, in name order, whose root carries a Section). A leading "Assets/"
     // of a folder names the asset folder itself.

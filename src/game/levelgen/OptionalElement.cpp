@@ -3,7 +3,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 
-using QEL::Toolkit::RandomPoolElement;
 using QEL::Toolkit::RandomPoolUtils;
 
 void OptionalElement::CheckChildrenAppearance(Engine::Transform& root, Engine::SeededRandom& random) {
@@ -15,19 +14,15 @@ void OptionalElement::CheckAppearance(Engine::SeededRandom& random) {
     for (const ElementPoolElem& entry : instancePool) {
         if (Engine::SceneObject* object = entry.element.Get()) object->SetActive(false);
     }
-    // The working pool holds indices into instancePool with the same weights, so that a none
-    // alternative can be drawn like any other (the pool draw skips entries that point nowhere).
-    std::vector<RandomPoolElement<size_t>> working;
-    working.reserve(instancePool.size());
-    for (size_t i = 0; i < instancePool.size(); ++i) working.push_back({i, instancePool[i].weight});
-
+    std::vector<ElementPoolElem> working = instancePool;
     const int count = RandomPoolUtils::DrawElementFromPool(random, countToChoosePool);
+    // Each draw takes its entry out of the working pool, so the loop ends with the pool.
     for (int n = 0; n < count; ++n) {
-        const RandomPoolElement<size_t>* drawn = RandomPoolUtils::DrawRawElementFromPool(random, working);
+        const ElementPoolElem* drawn = RandomPoolUtils::DrawRawElementFromPool(random, working);
         if (drawn == nullptr) break;
-        const size_t index = drawn->element;
+        Engine::SceneObject* object = drawn->element.Get();
         working.erase(working.begin() + (drawn - working.data()));
-        if (Engine::SceneObject* object = instancePool[index].element.Get()) object->SetActive(true);
+        if (object != nullptr) object->SetActive(true);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/levelgen/ProgressionDef.hpp"
 
+#include <fmt/format.h>
+
 #include "engine/data/DataContext.hpp"
 #include "game/levelgen/LevelGenerator.hpp"
 #include "game/levelgen/Section.hpp"
@@ -26,6 +28,13 @@ void ProgressionDef::Validate(Engine::ReadContext& context) const {
     if (levels.empty()) {
         context.Error("the progression has no levels: no level can be generated");
         return;
+    }
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const int count = levels[i].sectionCount;
+        if (count < 0 || count > kMaxSectionCount)
+            context.ErrorAt(fmt::format("/levels/{}/sectionCount", i),
+                            fmt::format("sectionCount {} is outside 0 to {} (the most sections a level may have)",
+                                        count, kMaxSectionCount));
     }
     const int ends = (initialSection ? 1 : 0) + (finalSection ? 1 : 0);
     bool draws = false;

@@ -2,6 +2,7 @@
 // they are drawn, and the section templates the draws pick from.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@
 #include "toolkit/random/RandomPool.hpp"
 
 class Section;
+
+// The most sections a level may have: the checker and the warm-up refuse a larger sectionCount.
+inline constexpr int kMaxSectionCount = 500;
+// The highest level index the game plays (shown as level 1,000,000,000): the next level's index
+// and the level number shown stay far from the 64-bit range.
+inline constexpr int64_t kMaxLevelIndex = 999'999'999;
 
 // A weighted section difficulty.
 struct DifficultyPoolElem : QEL::Toolkit::RandomPoolElement<int> {
@@ -47,7 +54,8 @@ public:
     // while sections is empty (see LevelGenerator::AllSections).
     std::vector<std::string> sectionDirs{"Assets/Prefabs/Sections"};
 
-    // An empty levels list, or nothing to draw for a level that draws, is a configuration error.
+    // An empty levels list, nothing to draw for a level that draws, or a sectionCount outside
+    // [0, kMaxSectionCount] is a configuration error.
     void Validate(Engine::ReadContext& context) const override;
 
     static void DeclareFields(Engine::FieldDeclarer<ProgressionDef>& f);

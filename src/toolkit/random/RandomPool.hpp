@@ -1,8 +1,11 @@
 // Weighted pools drawn with a seeded generator: an entry's weight gives its chances; entries
-// weighing less than 1 are never drawn.
+// weighing less than 1 are never drawn. An entry whose element is none is drawn like any other
+// (callers that must not draw a missing element filter their pool first).
 #pragma once
 
-#include <type_traits>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Random.hpp"
@@ -16,19 +19,6 @@ struct RandomPoolElement {
     int weight = 1;
 };
 
-namespace detail {
-// An entry whose element is a reference that points nowhere is empty; numbers never are.
-template <typename T>
-bool IsEmptyElement(const T& element) {
-    if constexpr (!std::is_arithmetic_v<T> && !std::is_enum_v<T> &&
-                  requires(const T& t) { static_cast<bool>(t); }) {
-        return !static_cast<bool>(element);
-    } else {
-        return false;
-    }
-}
-}  // namespace detail
-
 class RandomPoolUtils {
 public:
     // The drawn entry's element, or the element type's default when nothing is drawn.
@@ -39,14 +29,13 @@ public:
     }
 
     // The drawn entry itself, or none. The draw is in [0, total] inclusive, so the first entry
-    // with a positive weight has one extra chance.
+    // with a positive weight has one extra chance. Sums are 64-bit: any int weights add up.
     template <typename RET>
     static const RET* DrawRawElementFromPool(Engine::SeededRandom& random, const std::vector<RET>& pool) {
-        int total = getPoolMaxValue(pool);
-        int r = random.Next(0, total + 1);
-        int running = 0;
+        const int64_t r = DrawInclusive(random, getPoolMaxValue(pool));
+        int64_t running = 0;
         for (const RET& entry : pool) {
-            if (entry.weight < 1 || detail::IsEmptyElement(entry.element)) continue;
+            if (entry.weight < 1) continue;
             running += entry.weight;
             if (running >= r) return &entry;
         }
@@ -55,10 +44,19 @@ public:
 
 private:
     template <typename RET>
-    static int getPoolMaxValue(const std::vector<RET>& pool) {
-        int total = 0;
+    static int64_t getPoolMaxValue(const std::vector<RET>& pool) {
+        int64_t total = 0;
         for (const RET& entry : pool) total += entry.weight;
         return total;
+    }
+
+    // One number in [0, total]; 0 when the total is not positive (weights below 1 count in it).
+    static int64_t DrawInclusive(Engine::SeededRandom& random, int64_t total) {
+        if (total <= 0) return random.Next(0, 1);
+        if (total < std::numeric_limits<int32_t>::max()) return random.Next(0, static_cast<int32_t>(total + 1));
+        // Wider than the generator's integer range: scale one double draw.
+        const auto r = static_cast<int64_t>(random.NextDouble() * static_cast<double>(total + 1));
+        return std::min(r, total);
     }
 };
 

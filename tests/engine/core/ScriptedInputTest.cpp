@@ -1,6 +1,8 @@
 // Scripted input: parsing with clear errors, and events reaching the input model on time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/ScriptedInput.hpp"
 
 using namespace Engine;
@@ -24,6 +26,37 @@ TEST(ScriptedInput, ParseErrorsNameTheSourceAndLine) {
         EXPECT_FALSE(ScriptedInput::Parse(c.text, "run.txt", events, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(ScriptedInput, ErrorsQuoteNoRawBytesAndNoLongWords) {
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"1 \x7f\x45LF\x01\x02", "run.txt:1: unknown event '\\x7fELF\\x01\\x02' (down, move, up or key)"},
+        {"1 up \x1b[2J", "run.txt:1: unexpected '\\x1b[2J' at the end of the line"},
+        {"1 " + std::string(5000, 'a'), nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptedEvent> events;
+        std::string error;
+        EXPECT_FALSE(ScriptedInput::Parse(c.text, "run.txt", events, error));
+        if (c.error != nullptr) {
+            EXPECT_EQ(error, c.error);
+        }
+        EXPECT_LT(error.size(), 120u) << "a long word is cut";
+        for (char ch : error) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "byte " << static_cast<int>(ch);
+    }
+}
+
+TEST(ScriptedInput, AFolderIsNotAScript) {
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    EXPECT_FALSE(ScriptedInput::Load(folder, events, error));
+    EXPECT_NE(error.find("is a folder, not a file of input events"), std::string::npos) << error;
+    EXPECT_TRUE(events.empty());
 }
 
 TEST(ScriptedInput, EventsBecomeATouchWithItsPhasesOnTime) {

@@ -82,3 +82,12 @@ TEST(Chaikin, ClosedPassCutsTheClosingSegmentAndEndsOnItsFirstPoint) {
 }
 
 }  // namespace
+
+TEST(Chaikin, PassesBeyondTheLimitAreNotRun) {
+    const size_t atLimit = Chaikin::Open(kCorner, {0.1f, Chaikin::kMaxIterations}).size();
+    EXPECT_EQ(atLimit, 4098u) << "3 points after 12 passes";
+    for (int iterations : {Chaikin::kMaxIterations + 1, 2'000'000'000}) {
+        SCOPED_TRACE(iterations);
+        EXPECT_EQ(Chaikin::Open(kCorner, {0.1f, iterations}).size(), atLimit);
+    }
+}

@@ -188,6 +188,46 @@ TEST(LevelGenerator, SameSeedSameList) {
     EXPECT_NE(first, Names(p.Generate(0, r3)));
 }
 
+TEST(LevelGenerator, ATemplateListedTwiceIsTwiceAsLikely) {
+    Progression p;
+    p.AddLevel(1, 1, {Diff(0)});
+    Section* twice = p.AddSection("Twice", 0);
+    p.progression->sections.emplace_back(twice);
+    p.AddSection("Once", 0);
+    EXPECT_EQ(Names(LevelGenerator::AllSections(*p.progression)), (std::vector<std::string>{"Twice", "Twice", "Once"}));
+    int drawnTwice = 0;
+    const int seeds = 3000;
+    for (int seed = 0; seed < seeds; ++seed) {
+        Engine::SeededRandom random(seed);
+        const SectionList level = p.Generate(0, random);
+        ASSERT_EQ(level.size(), 1u);
+        if (level[0].Get() == twice) ++drawnTwice;
+    }
+    // Two chances in three (about 2000 of 3000), not one in two.
+    EXPECT_GT(drawnTwice, 1850);
+    EXPECT_LT(drawnTwice, 2150);
+}
+
+TEST(LevelGenerator, ASectionCountPastTheLimitIsRefusedWithOneError) {
+    struct Case {
+        int sectionCount;
+        size_t expected;  // sections in the level; 0: refused
+    };
+    const Case cases[] = {{kMaxSectionCount, kMaxSectionCount}, {kMaxSectionCount + 1, 0}, {2'000'000'000, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sectionCount);
+        Progression p;
+        p.AddLevel(1, c.sectionCount, {Diff(0)});
+        p.AddSection("A", 0);
+        Engine::SeededRandom random(1);
+        EXPECT_EQ(p.Generate(0, random).size(), c.expected);
+        EXPECT_EQ(p.log.CountLevel(Engine::LogLevel::Error), c.expected == 0 ? 1u : 0u);
+        if (c.expected == 0) {
+            EXPECT_TRUE(p.log.Contains(fmt::format("Level 0 asks for {} sections, more than the 500", c.sectionCount)));
+        }
+    }
+}
+
 TEST(LevelGenerator, AConfigurationThatCannotGiveALevelIsOneErrorAndAnEmptyList) {
     struct Case {
         const char* what;
@@ -244,6 +284,7 @@ TEST(ProgressionDef, AProgressionThatCannotMakeALevelIsAConfigurationErrorNaming
         {"core/no_levels", "the progression has no levels"},
         {"core/nothing_to_draw", "the progression has no sections to draw"},
         {"core/forced_only", ""},
+        {"core/too_many_sections", "/levels/1/sectionCount: sectionCount 2000000000 is outside 0 to 500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,6 +298,6 @@ TEST(ProgressionDef, AProgressionThatCannotMakeALevelIsAConfigurationErrorNaming
         }
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].file, std::string(c.name) + ".json");
-        EXPECT_NE(problems[0].message.find(c.error), std::string::npos) << problems[0].Line();
+        EXPECT_NE(problems[0].Line().find(c.error), std::string::npos) << problems[0].Line();
     }
 }

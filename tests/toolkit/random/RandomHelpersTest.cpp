@@ -1,9 +1,11 @@
 // Weighted pools and the seeded-generator helpers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "engine/core/Object.hpp"
+#include "engine/core/SceneObject.hpp"
 #include "toolkit/random/RandomExtensions.hpp"
 #include "toolkit/random/RandomPool.hpp"
 
@@ -45,10 +47,37 @@ TEST(RandomPool, WeightedDrawTable) {
     EXPECT_EQ(RandomPoolUtils::DrawRawElementFromPool(random, IntPool{{10, 0}}), nullptr);
 }
 
-TEST(RandomPool, EntriesThatPointNowhereAreSkipped) {
-    std::vector<RandomPoolElement<Engine::Ref<Engine::Object>>> pool = {{nullptr, 5}};
-    Engine::SeededRandom random(3);
-    EXPECT_EQ(RandomPoolUtils::DrawRawElementFromPool(random, pool), nullptr);
+TEST(RandomPool, AnEntryWhoseElementIsNoneIsDrawnByItsWeight) {
+    auto object = Engine::SceneObject::CreateDetached("A");
+    std::vector<RandomPoolElement<Engine::Ref<Engine::SceneObject>>> pool = {{nullptr, 2}, {object.get(), 1}};
+    // total 3: r 0 to 2 draw the none entry, r 3 the object.
+    std::set<int> draws;
+    for (int seed = 0; seed < 200; ++seed) {
+        Engine::SeededRandom probe(seed);
+        const int r = probe.Next(0, 4);
+        Engine::SeededRandom random(seed);
+        const auto* drawn = RandomPoolUtils::DrawRawElementFromPool(random, pool);
+        ASSERT_EQ(drawn, &pool[r <= 2 ? 0 : 1]) << "r " << r;
+        Engine::SeededRandom again(seed);
+        EXPECT_EQ(RandomPoolUtils::DrawElementFromPool(again, pool).Get(), r <= 2 ? nullptr : object.get());
+        draws.insert(r);
+    }
+    EXPECT_EQ(draws.size(), 4u);
+}
+
+TEST(RandomPool, WeightsOfIntMaxAddUpWithoutOverflow) {
+    // Two weights pass the generator's 32-bit range only as a sum; three pass it as a draw.
+    for (size_t entries : {2u, 3u}) {
+        IntPool pool;
+        for (size_t i = 0; i < entries; ++i) pool.push_back({static_cast<int>(i) + 1, INT_MAX});
+        std::set<int> drawn;
+        for (int seed = 0; seed < 200; ++seed) {
+            Engine::SeededRandom random(seed);
+            drawn.insert(RandomPoolUtils::DrawElementFromPool(random, pool));
+        }
+        EXPECT_EQ(drawn.size(), entries) << "every entry is drawn and nothing else, of " << entries;
+        EXPECT_EQ(drawn.count(0), 0u);
+    }
 }
 
 TEST(RandomExtensions, MinMaxAndListIndex) {
