@@ -6,17 +6,18 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "game/core/CoreController.hpp"
-#include "game/core/IInputsListener.hpp"
+#include "game/core/InputController.hpp"
 #include "game/core/ScoreController.hpp"
 #include "game/levelgen/ProgressionDef.hpp"
 #include "game/meta/VehicleDataDef.hpp"
 
 void RunBootstrap::DeclareFields(Engine::FieldDeclarer<RunBootstrap>& f) {
-    f.Field("core", &RunBootstrap::core).Field("endPause", &RunBootstrap::endPause).Field("firstLevel", &RunBootstrap::firstLevel)
+    f.Field("core", &RunBootstrap::core).Field("inputController", &RunBootstrap::inputController).Field("endPause", &RunBootstrap::endPause).Field("firstLevel", &RunBootstrap::firstLevel)
         .Field("vehicles", &RunBootstrap::vehicles);
 }
 
 void RunBootstrap::Start() {
+    if (!inputController) inputController = GetComponent<InputController>();
     // Each smash in the log, for players and scripted runs.
     if (CoreController* controller = core.Get(); controller != nullptr && controller->scoreController) {
         ScoreController* score = controller->scoreController.Get();
@@ -66,11 +67,10 @@ void RunBootstrap::Update() {
     }
     if (state == &controller->GS_WARMUP) {
         if (Tapped()) {
+            // The starting press is used up by the start: the runner keeps its start vehicle
+            // until the player's next press is lifted.
+            if (InputController* reader = inputController.Get()) reader->ConsumePress();
             controller->Go();
-            // The press that starts the run is the run's first press: holding it rides, lifting it jumps.
-            const Engine::Input& input = GetWorld()->GetInput();
-            if (IInputsListener* listener = controller->GetCurrentInputsListener())
-                listener->InputDown(glm::vec3(input.GetTouch(0).position, 0.0f));
         }
         return;
     }

@@ -19,12 +19,14 @@
 #include "game/core/ScoreController.hpp"
 #include "game/core/TestTrack.hpp"
 #include "game/levelgen/ProgressionDef.hpp"
+#include "game/meta/VehicleDataDef.hpp"
 #include "game/runner/AIManager.hpp"
 #include "game/runner/AISpawner.hpp"
 #include "game/runner/AIZombie.hpp"
 #include "game/runner/Player.hpp"
 #include "game/runner/PlayerAnim.hpp"
 #include "game/runner/SwerveRunnerRotation.hpp"
+#include "game/runner/Vehicule.hpp"
 
 using RunnerTesting::Level;
 
@@ -369,30 +371,53 @@ TEST_F(RunTest, TheBootstrapWarmsUpStartsOnATapAndMovesOnAfterTheRun) {
     EXPECT_FALSE(before) << "the previous runner is gone";
 }
 
-TEST_F(RunTest, TheStartingTapIsTheRunnersFirstPressAndAChosenSeedStartsTheFirstRun) {
-    Engine::SceneObject* bootObject = level.world.CreateObject("Boot", level.root);
-    bootObject->SetActive(false);
-    auto* boot = bootObject->AddComponent<RunBootstrap>();
-    SetField(*boot, "core", Engine::Ref<CoreController>(core));
-    boot->firstLevel = 2;
-    boot->firstSeed = 1234;
-    bootObject->SetActive(true);
-    level.world.Tick(0.02f);
-    EXPECT_EQ(core->CurrentLevelIdx(), 2);
-    EXPECT_EQ(core->currentSeed, 1234);
+// The tap that starts the run is used up by the start, as a start button's press is: neither it
+// nor its drags and release reach the runner, whichever of the bootstrap and the input controller
+// reads the frame first. On a level that starts on a vehicle the runner keeps riding until the
+// player lifts the next press.
+TEST(RunStart, TheStartingTapReachesNoListenerAndTheStartVehicleIsKeptUntilTheNextRelease) {
+    for (bool bootstrapFirst : {false, true}) {
+        SCOPED_TRACE(bootstrapFirst ? "the bootstrap reads the frame first" : "the input controller reads first");
+        RunScene scene;
+        auto vehicleTemplate = Engine::SceneObject::CreateDetached("Buggy");
+        auto vehicleData = std::make_unique<VehicleDataDef>();
+        vehicleData->prefab = vehicleTemplate->AddComponent<Vehicule>();
+        vehicleData->stats = {1, 10.0f, 300.0f, 1.0f, 30.0f};
+        scene.level.coreDef->vehicules.defaultVehicle = vehicleData.get();
 
-    Down(100);
-    ASSERT_EQ(core->GameStateMachine.CurrentState(), &core->GS_STARTED);
-    Engine::Transform& runner = core->CurrentPlayer()->GetTransform();
-    // Held still: the drag starts where the tap was, so the runner keeps straight on.
-    Move(100);
-    Move(100);
-    level.world.TickFrames(25, 0.02f);
-    EXPECT_NEAR(RunnerTesting::SignedYaw(runner.GetRotation()), 0.0f, 1e-4f);
-    EXPECT_NEAR(runner.GetPosition().x, 0.0f, 1e-4f);
-    Move(110);  // a drag to the right of the tap turns right
-    level.world.TickFrames(10, 0.02f);
-    EXPECT_GT(RunnerTesting::SignedYaw(runner.GetRotation()), 0.0f);
+        Engine::SceneObject* bootObject = scene.level.world.CreateObject("Boot", scene.level.root);
+        if (bootstrapFirst) bootObject->GetTransform().SetAsFirstSibling();
+        bootObject->SetActive(false);
+        auto* boot = bootObject->AddComponent<RunBootstrap>();
+        SetField(*boot, "core", Engine::Ref<CoreController>(scene.core));
+        SetField(*boot, "inputController", Engine::Ref<InputController>(scene.input));
+        boot->firstLevel = 2;
+        boot->firstSeed = 1234;
+        bootObject->SetActive(true);
+        scene.level.world.Tick(0.02f);
+        EXPECT_EQ(scene.core->CurrentLevelIdx(), 2);
+        EXPECT_EQ(scene.core->currentSeed, 1234) << "a chosen seed starts the first run";
+
+        scene.Down(100);
+        ASSERT_EQ(scene.core->GameStateMachine.CurrentState(), &scene.core->GS_STARTED);
+        Player* player = scene.core->CurrentPlayer();
+        auto riding = [player] { return !player->IsRunning() && !player->IsJumping() && !player->IsDie(); };
+        ASSERT_TRUE(riding());
+        Engine::Transform& runner = player->GetTransform();
+        scene.Move(400);  // the starting tap's drag steers nothing
+        scene.Up();
+        scene.level.world.TickFrames(100, 0.02f);
+        EXPECT_TRUE(riding()) << "still on the start vehicle 2 s after the tap";
+        EXPECT_NEAR(RunnerTesting::SignedYaw(runner.GetRotation()), 0.0f, 1e-4f);
+
+        scene.Down(100);  // the player's next press steers, and lifting it jumps off
+        scene.Move(110);
+        scene.level.world.TickFrames(10, 0.02f);
+        EXPECT_GT(RunnerTesting::SignedYaw(runner.GetRotation()), 0.0f);
+        EXPECT_TRUE(riding());
+        scene.Up();
+        EXPECT_TRUE(player->IsJumping());
+    }
 }
 
 TEST_F(RunTest, TheTestTrackIsCopiedAnewAtEveryWarmupWithItsZombiesSpawned) {
