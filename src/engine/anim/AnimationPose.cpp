@@ -56,13 +56,6 @@ float CurrentValue(const SceneObject& target, PoseProperty property, const Anima
     return fallback;
 }
 
-// The transform channels of one target, written together.
-struct TransformWrite {
-    SceneObject* target = nullptr;
-    glm::vec3 position{0.0f}, euler{0.0f}, scale{1.0f};
-    bool hasPosition = false, hasEuler = false, hasScale = false;
-};
-
 }  // namespace
 
 PoseProperty ParsePoseProperty(std::string_view id, const AnimatedProperty** custom) {
@@ -119,7 +112,8 @@ void AnimationPose::Add(const BoundCurve& curve, float value, float weight) {
 }
 
 void AnimationPose::Apply() {
-    std::vector<TransformWrite> writes;
+    std::vector<TransformWrite>& writes = writes_;
+    writes.clear();
     for (const Channel& channel : channels_) {
         SceneObject* target = channel.target.Get();
         if (target == nullptr || channel.property >= PoseProperty::Active) continue;

@@ -58,9 +58,16 @@ private:
         const AnimatedProperty* custom;
         float value;
     };
+    // The transform channels of one target, written together.
+    struct TransformWrite {
+        SceneObject* target = nullptr;
+        glm::vec3 position{0.0f}, euler{0.0f}, scale{1.0f};
+        bool hasPosition = false, hasEuler = false, hasScale = false;
+    };
     void Add(const BoundCurve& curve, float value, float weight);
 
     std::vector<Channel> channels_;
+    std::vector<TransformWrite> writes_;  // Apply's, kept so that a frame allocates nothing
 };
 
 }  // namespace Engine

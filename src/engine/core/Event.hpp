@@ -84,6 +84,22 @@ using PersistentCallRunner = void (*)(const PersistentCall& call);
 void SetPersistentCallRunner(PersistentCallRunner runner);
 void RunPersistentCall(const PersistentCall& call);
 
+namespace detail {
+// A copy of a list of persistent calls for one raise (a listener may edit the list), taken from
+// storage kept per nesting depth so that raising allocates nothing once warm.
+class PersistentSnapshot {
+public:
+    explicit PersistentSnapshot(const std::vector<PersistentCall>& calls);
+    ~PersistentSnapshot();
+    PersistentSnapshot(const PersistentSnapshot&) = delete;
+    PersistentSnapshot& operator=(const PersistentSnapshot&) = delete;
+    const std::vector<PersistentCall>& Calls() const { return *calls_; }
+
+private:
+    std::vector<PersistentCall>* calls_;
+};
+}  // namespace detail
+
 class EventBase {
 public:
     std::vector<PersistentCall> persistentCalls;
@@ -91,8 +107,8 @@ public:
 protected:
     void InvokePersistent() const {
         if (persistentCalls.empty()) return;
-        std::vector<PersistentCall> snapshot = persistentCalls;
-        for (const PersistentCall& call : snapshot) {
+        const detail::PersistentSnapshot snapshot(persistentCalls);
+        for (const PersistentCall& call : snapshot.Calls()) {
             if (call.target) RunPersistentCall(call);
         }
     }

@@ -11,6 +11,8 @@
 namespace Engine {
 
 namespace {
+uint64_t gHierarchyGeneration = 0;
+
 glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
     glm::vec3 r;
     for (int i = 0; i < 3; ++i) r[i] = b[i] != 0.0f ? a[i] / b[i] : 0.0f;
@@ -184,6 +186,10 @@ std::vector<std::unique_ptr<SceneObject>>* Transform::SiblingList() const {
     return nullptr;
 }
 
+uint64_t Transform::HierarchyGeneration() { return gHierarchyGeneration; }
+
+void Transform::NoteHierarchyChange() { ++gHierarchyGeneration; }
+
 size_t Transform::GetSiblingIndex() const {
     auto* list = SiblingList();
     if (list == nullptr) return 0;
@@ -199,6 +205,7 @@ void Transform::SetSiblingIndex(size_t index) {
     size_t from = GetSiblingIndex();
     index = std::min(index, list->size() - 1);
     if (from == index) return;
+    NoteHierarchyChange();
     auto moving = std::move((*list)[from]);
     list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(moving));
@@ -231,6 +238,7 @@ void Transform::SetParent(Transform* parentTransform, bool worldPositionStays) {
     glm::quat rotation = GetRotation();
     glm::vec3 lossy = GetLossyScale();
 
+    NoteHierarchyChange();
     std::unique_ptr<SceneObject> owned;
     if (SceneObject* oldParent = self.GetParent()) {
         auto& siblings = oldParent->children_;

@@ -3,6 +3,7 @@
 // Conventions: +z forward, +x right, +y up; a positive yaw turns +z toward +x.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,10 @@ public:
     void SetSiblingIndex(size_t index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
+    // Counts changes of parents and sibling order in every world, so that orders derived from
+    // the hierarchy (the canvases') are rebuilt only when it changes.
+    static uint64_t HierarchyGeneration();
+    static void NoteHierarchyChange();
 
 private:
     friend class SceneObject;

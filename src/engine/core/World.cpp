@@ -150,6 +150,7 @@ SceneObject* World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
         parent = nullptr;
     }
     raw->parent_ = parent;
+    Transform::NoteHierarchyChange();
     if (parent != nullptr) {
         parent->children_.push_back(std::move(tree));
     } else {

@@ -60,9 +60,33 @@ inline std::vector<size_t> HierarchyIndexPath(const SceneObject& object) {
     return path;
 }
 
-// a comes before b depth-first, parent before children.
+// a comes before b depth-first, parent before children; compares the paths without building them.
 inline bool ComesBeforeInHierarchy(const SceneObject& a, const SceneObject& b) {
-    return HierarchyIndexPath(a) < HierarchyIndexPath(b);
+    auto depth = [](const SceneObject* o) {
+        size_t d = 0;
+        for (; o->GetParent() != nullptr; o = o->GetParent()) ++d;
+        return d;
+    };
+    const SceneObject* x = &a;
+    const SceneObject* y = &b;
+    size_t dx = depth(x);
+    size_t dy = depth(y);
+    // An ancestor comes before its descendants.
+    const bool bDeeper = dy > dx;
+    while (dx > dy) {
+        x = x->GetParent();
+        --dx;
+    }
+    while (dy > dx) {
+        y = y->GetParent();
+        --dy;
+    }
+    if (x == y) return bDeeper;
+    while (x->GetParent() != y->GetParent()) {
+        x = x->GetParent();
+        y = y->GetParent();
+    }
+    return x->GetTransform().GetSiblingIndex() < y->GetTransform().GetSiblingIndex();
 }
 
 }  // namespace Engine

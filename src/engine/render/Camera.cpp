@@ -47,30 +47,24 @@ Camera* Camera::Main(const World& world) {
 }
 
 std::vector<Camera*> Camera::AllCameras(const World& world) {
+    std::vector<Camera*> cameras;
+    AllCameras(world, cameras);
+    return cameras;
+}
+
+void Camera::AllCameras(const World& world, std::vector<Camera*>& out) {
     const std::vector<Camera*>& enabled = WorldRegistry<Camera>::Of(world);
     gLookupVisits += enabled.size();
-    struct Entry {
-        Camera* camera;
-        std::vector<size_t> path;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(enabled.size());
-    for (Camera* c : enabled) {
-        entries.push_back({c, enabled.size() > 1 ? HierarchyIndexPath(*c->GetSceneObject()) : std::vector<size_t>{}});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const bool ta = static_cast<bool>(a.camera->targetTexture);
-        const bool tb = static_cast<bool>(b.camera->targetTexture);
+    out.assign(enabled.begin(), enabled.end());
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        const bool ta = static_cast<bool>(a->targetTexture);
+        const bool tb = static_cast<bool>(b->targetTexture);
         if (ta != tb) return ta;
-        const float da = std::isnan(a.camera->depth) ? 0.0f : a.camera->depth;
-        const float db = std::isnan(b.camera->depth) ? 0.0f : b.camera->depth;
+        const float da = std::isnan(a->depth) ? 0.0f : a->depth;
+        const float db = std::isnan(b->depth) ? 0.0f : b->depth;
         if (da != db) return da < db;
-        return a.path < b.path;
+        return ComesBeforeInHierarchy(*a->GetSceneObject(), *b->GetSceneObject());
     });
-    std::vector<Camera*> cameras;
-    cameras.reserve(entries.size());
-    for (const Entry& e : entries) cameras.push_back(e.camera);
-    return cameras;
 }
 
 glm::ivec2 Camera::TargetSize() const {

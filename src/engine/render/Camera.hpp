@@ -51,6 +51,8 @@ public:
     // Enabled cameras of a world in drawing order (render textures first, then by depth, then
     // hierarchy order).
     static std::vector<Camera*> AllCameras(const World& world);
+    // The same into out (its storage reused: the renderer calls this every frame).
+    static void AllCameras(const World& world, std::vector<Camera*>& out);
     // How many cameras Main and AllCameras have looked at so far (a diagnostic of their cost).
     static uint64_t LookupVisits();
 

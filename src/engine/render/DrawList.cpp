@@ -29,6 +29,15 @@ ViewSetup ViewSetup::FromCamera(const Camera& camera, const RenderSettings* sett
     v.clearFlags = camera.clearFlags;
     v.background = camera.backgroundColor;
     if (settings != nullptr && settings->skybox) v.sky = settings->skybox.Get();
+    // Nothing past the fog's end shows: the far plane comes in to it, so that what lies wholly
+    // in the fog is culled with what lies outside the view.
+    if (settings != nullptr && settings->fog && settings->fogEndDistance > 0.0f &&
+        settings->fogEndDistance < camera.farClipPlane) {
+        const float nearPlane = std::max(camera.nearClipPlane, 1e-4f);
+        const float farPlane = std::max(settings->fogEndDistance, nearPlane + 1e-3f);
+        v.projection = glm::perspectiveLH_NO(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)),
+                                             camera.GetAspect(), nearPlane, farPlane);
+    }
     return v;
 }
 
@@ -78,6 +87,14 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& cent
 }
 
 struct Walker {
+    Walker(const ViewSetup& v, FrameDrawList& l)
+        : view(v),
+          list(l),
+          planes(FrustumPlanes(v.projection * v.view)),
+          forward(v.rotation * glm::vec3(0, 0, 1)),
+          right(v.rotation * glm::vec3(1, 0, 0)),
+          up(v.rotation * glm::vec3(0, 1, 0)) {}
+
     const ViewSetup& view;
     FrameDrawList& list;
     std::array<glm::vec4, 6> planes;
@@ -178,10 +195,20 @@ struct Walker {
 }  // namespace
 
 void FrameDrawList::Collect(const std::vector<SceneObject*>& roots, const ViewSetup& view) {
-    Walker walker{view, *this, FrustumPlanes(view.projection * view.view), view.rotation * glm::vec3(0, 0, 1),
-                  view.rotation * glm::vec3(1, 0, 0), view.rotation * glm::vec3(0, 1, 0)};
+    Walker walker(view, *this);
     for (SceneObject* root : roots) {
         if (root != nullptr) walker.Walk(*root);
+    }
+    Sort();
+}
+
+void FrameDrawList::Collect(const World& world, const ViewSetup& view) {
+    Walker walker(view, *this);
+    for (const Renderer* renderer : Renderer::EnabledIn(world)) {
+        if (!renderer->IsBeingDestroyed()) walker.AddRenderer(*renderer);
+    }
+    for (const ParticleSystem* system : ParticleSystem::EnabledIn(world)) {
+        if (!system->IsBeingDestroyed()) walker.AddParticles(*system);
     }
     Sort();
 }

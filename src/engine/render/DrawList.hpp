@@ -69,6 +69,9 @@ struct FrameDrawList {
     // Gathers the enabled renderers and particle systems under the roots (active objects only)
     // that the view can see.
     void Collect(const std::vector<SceneObject*>& roots, const ViewSetup& view);
+    // The same for a whole world, from its lists of enabled renderers and particle systems (no
+    // walk of the scene).
+    void Collect(const World& world, const ViewSetup& view);
     void Sort();
 };
 

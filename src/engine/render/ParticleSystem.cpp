@@ -18,12 +18,16 @@ uint32_t NextAutoSeed() {
 }
 }  // namespace
 
+ParticleSystem::~ParticleSystem() { EnabledList<ParticleSystem>::Remove(*this); }
+
 void ParticleSystem::OnEnable() {
+    EnabledList<ParticleSystem>::Add(*this, GetWorld());
     // Decided at the first frame, so code that adds the component can still turn it off.
     autoPlayPending_ = true;
 }
 
 void ParticleSystem::OnDisable() {
+    EnabledList<ParticleSystem>::Remove(*this);
     playing_ = false;
     emitting_ = false;
     particles_.clear();

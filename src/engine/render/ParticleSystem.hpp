@@ -11,6 +11,7 @@
 
 #include "engine/core/Color.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/EnabledList.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/data/Reflection.hpp"
 #include "engine/render/Material.hpp"
@@ -159,12 +160,19 @@ public:
     // A particle's position in world space.
     glm::vec3 WorldPosition(const Particle& particle) const;
 
+    ~ParticleSystem() override;
+    // The systems enabled in a world (on active objects), kept as they are enabled and disabled.
+    static const std::vector<ParticleSystem*>& EnabledIn(const World& world) {
+        return EnabledList<ParticleSystem>::Of(world);
+    }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
 private:
+    friend EnabledSlot& EnabledSlotOf(ParticleSystem& p) { return p.enabledSlot_; }
     void Restart();
     void SpawnOne();
     float Draw(const ParticleRange& range);
@@ -178,6 +186,7 @@ private:
     float time_ = 0.0f;
     float emissionCarry_ = 0.0f;
     std::vector<int> burstsDone_;
+    EnabledSlot enabledSlot_;
 };
 ENGINE_REGISTER_COMPONENT(ParticleSystem, Component);
 

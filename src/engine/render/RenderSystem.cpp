@@ -43,40 +43,30 @@ void RenderSystem::DrawLine(const glm::vec3& from, const glm::vec3& to, const Co
 
 void RenderSystem::DrawLines(const std::vector<RenderLine>& lines) { lines_.insert(lines_.end(), lines.begin(), lines.end()); }
 
-namespace {
-std::vector<SceneObject*> RootsOf(const World& world) {
-    std::vector<SceneObject*> roots;
-    roots.reserve(world.Roots().size());
-    for (const auto& root : world.Roots()) roots.push_back(root.get());
-    return roots;
-}
-
 // The camera object's components, taken before the calls so a call may add or remove components.
-std::vector<Ref<Component>> HookTargets(const Camera& camera) {
-    std::vector<Ref<Component>> targets;
-    for (const auto& c : camera.GetSceneObject()->Components()) targets.emplace_back(c.get());
-    return targets;
+void RenderSystem::TakeHookTargets(const Camera& camera) {
+    hookTargets_.clear();
+    for (const auto& c : camera.GetSceneObject()->Components()) hookTargets_.emplace_back(c.get());
 }
-}  // namespace
 
 void RenderSystem::DrawCamera(World& world, Camera& camera) {
-    for (const Ref<Component>& c : HookTargets(camera)) {
+    TakeHookTargets(camera);
+    for (const Ref<Component>& c : hookTargets_) {
         if (c && c->IsActiveAndEnabled()) c->SendPreRender(camera);
     }
-    RenderSettings& settings = RenderSettings::Of(world);
-    ViewSetup view = ViewSetup::FromCamera(camera, &settings);
-    drawList_->Clear();
-    drawList_->Collect(RootsOf(world), view);
-    stats_.culled += drawList_->culled;
-    stats_.particles += drawList_->particles;
     ++stats_.cameras;
+    // Headless: nothing is drawn, so nothing is gathered either.
     if (device_) {
+        RenderSettings& settings = RenderSettings::Of(world);
+        ViewSetup view = ViewSetup::FromCamera(camera, &settings);
+        drawList_->Clear();
+        drawList_->Collect(world, view);
+        stats_.culled += drawList_->culled;
+        stats_.particles += drawList_->particles;
         device_->DrawView(view, LightingSetup::FromWorld(world, settings), *drawList_, stats_);
-    } else {
-        // Headless: count what would have been drawn.
-        stats_.drawCalls += static_cast<int>(drawList_->opaque.size() + drawList_->transparent.size());
     }
-    for (const Ref<Component>& c : HookTargets(camera)) {
+    TakeHookTargets(camera);
+    for (const Ref<Component>& c : hookTargets_) {
         if (c && c->IsActiveAndEnabled()) c->SendPostRender(camera);
     }
 }
@@ -88,9 +78,9 @@ void RenderSystem::DrawLinesWith(const ViewSetup& view) {
 void RenderSystem::Render(World& world) {
     auto start = std::chrono::steady_clock::now();
     stats_ = RenderStats();
-    std::vector<Camera*> cameras = Camera::AllCameras(world);
-    std::vector<Ref<Camera>> order(cameras.begin(), cameras.end());
-    for (const Ref<Camera>& camera : order) {
+    Camera::AllCameras(world, cameraScratch_);
+    cameraOrder_.assign(cameraScratch_.begin(), cameraScratch_.end());
+    for (const Ref<Camera>& camera : cameraOrder_) {
         if (camera && camera->IsActiveAndEnabled()) DrawCamera(world, *camera);
     }
     if (Camera* main = Camera::Main(world); main != nullptr && !main->targetTexture) {

@@ -3,7 +3,7 @@
 // frame's debug lines; EndFrame takes a requested screenshot and presents the frame. Opaque
 // materials draw first, then alpha-blended and additive ones back to front, all under the world's
 // render settings (one directional light, ambient, linear fog, the sky). Without a device (the
-// headless backend) the same walk runs, hooks included, and nothing is drawn.
+// headless backend) the cameras' hooks still run but nothing is gathered or drawn.
 #pragma once
 
 #include <filesystem>
@@ -96,6 +96,7 @@ private:
     RenderSystem() = default;
     void DrawCamera(World& world, Camera& camera);
     void DrawLinesWith(const ViewSetup& view);
+    void TakeHookTargets(const Camera& camera);
 
     std::unique_ptr<GLDevice> device_;
     std::unique_ptr<FrameDrawList> drawList_;
@@ -105,6 +106,10 @@ private:
     int screenshotsWritten_ = 0;
     std::string screenshotError_;
     std::function<void()> present_;
+    // Kept from frame to frame so that a frame allocates nothing.
+    std::vector<Camera*> cameraScratch_;
+    std::vector<Ref<Camera>> cameraOrder_;
+    std::vector<Ref<Component>> hookTargets_;
 };
 
 }  // namespace Engine

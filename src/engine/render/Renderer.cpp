@@ -6,6 +6,12 @@
 
 namespace Engine {
 
+Renderer::~Renderer() { EnabledList<Renderer>::Remove(*this); }
+
+void Renderer::OnEnable() { EnabledList<Renderer>::Add(*this, GetWorld()); }
+
+void Renderer::OnDisable() { EnabledList<Renderer>::Remove(*this); }
+
 std::vector<Material*> Renderer::GetSharedMaterials() const {
     std::vector<Material*> out;
     out.reserve(materials_.size());

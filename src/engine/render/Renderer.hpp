@@ -10,6 +10,7 @@
 
 #include "engine/core/Bounds.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/EnabledList.hpp"
 #include "engine/data/Reflection.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
@@ -18,6 +19,12 @@ namespace Engine {
 
 class Renderer : public Component {
 public:
+    ~Renderer() override;
+
+    // The renderers enabled in a world (on active objects), kept as they are enabled and
+    // disabled: the draw list reads these instead of walking the scene.
+    static const std::vector<Renderer*>& EnabledIn(const World& world) { return EnabledList<Renderer>::Of(world); }
+
     // The slots as they are (shared materials, or this renderer's own copies).
     std::vector<Material*> GetSharedMaterials() const;
     // Own copies given back keep living with the renderer; others are referred to.
@@ -50,8 +57,15 @@ public:
             .Field("sortingOrder", &Renderer::sortingOrder);
     }
 
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
+
 private:
+    friend EnabledSlot& EnabledSlotOf(Renderer& r) { return r.enabledSlot_; }
     Material* OwnCopy(size_t slot);
+
+    EnabledSlot enabledSlot_;
 
     std::vector<Ref<Material>> materials_;
     std::vector<std::shared_ptr<Material>> copies_;  // this renderer's own copies, by slot

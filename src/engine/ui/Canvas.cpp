@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/core/World.hpp"
+#include "engine/core/WorldRegistry.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/render/UIDrawList.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -21,15 +24,22 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 
-// Sibling indexes from the scene's roots down to the object: hierarchy order compares these.
-std::vector<size_t> HierarchyPath(const SceneObject& object) {
-    std::vector<size_t> path;
-    for (const SceneObject* o = &object; o != nullptr; o = o->GetParent()) {
-        path.push_back(o->GetTransform().GetSiblingIndex());
-    }
-    std::reverse(path.begin(), path.end());
-    return path;
+// A world's root canvases in drawing order, rebuilt when a canvas is enabled or disabled or the
+// hierarchy changes, re-sorted when a canvas's sort keys change.
+struct CanvasOrder {
+    uint64_t generation = 0;
+    bool built = false;
+    std::vector<Canvas*> roots;
+    std::vector<std::pair<bool, int>> keys;  // screen space, sorting order, as sorted
+};
+
+std::unordered_map<const World*, CanvasOrder>& Orders() {
+    static auto* orders = new std::unordered_map<const World*, CanvasOrder>();
+    return *orders;
 }
+
+// Every cached order is stale.
+void InvalidateOrders() { Transform::NoteHierarchyChange(); }
 
 void Walk(const SceneObject& object, CanvasGroupState state,
           const std::function<void(Graphic&, const CanvasGroupState&)>& fn) {
@@ -54,11 +64,13 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     Registry().push_back(this);
+    InvalidateOrders();
     UpdateLayout();
 }
 
 void Canvas::OnDisable() {
     std::erase(Registry(), this);
+    InvalidateOrders();
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -152,31 +164,37 @@ void Canvas::BuildDrawList(UIDrawList& out) const {
     });
 }
 
-std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
-    struct Entry {
-        Canvas* canvas;
-        std::vector<size_t> path;
-    };
-    std::vector<Entry> roots;
-    for (Canvas* c : Registry()) {
-        if (c->GetWorld() == &world && c->IsActiveAndEnabled() && c->IsRootCanvas()) {
-            roots.push_back({c, HierarchyPath(*c->GetSceneObject())});
+const std::vector<Canvas*>& Canvas::RootCanvases(const World& world) {
+    CanvasOrder& order = Orders()[&world];
+    bool sort = false;
+    if (!order.built || order.generation != Transform::HierarchyGeneration()) {
+        order.roots.clear();
+        for (Canvas* c : Registry()) {
+            if (c->GetWorld() == &world && c->IsActiveAndEnabled() && c->IsRootCanvas()) order.roots.push_back(c);
+        }
+        order.generation = Transform::HierarchyGeneration();
+        order.built = true;
+        sort = true;
+    } else {
+        for (size_t i = 0; i < order.roots.size() && !sort; ++i) {
+            sort = order.keys[i] != std::pair<bool, int>(order.roots[i]->IsScreenSpace(), order.roots[i]->sortingOrder);
         }
     }
-    std::sort(roots.begin(), roots.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->IsScreenSpace() != b.canvas->IsScreenSpace()) return !a.canvas->IsScreenSpace();
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
-            return a.canvas->sortingOrder < b.canvas->sortingOrder;
-        return a.path < b.path;
-    });
-    std::vector<Canvas*> out;
-    out.reserve(roots.size());
-    for (const Entry& e : roots) out.push_back(e.canvas);
-    return out;
+    if (sort) {
+        std::sort(order.roots.begin(), order.roots.end(), [](const Canvas* a, const Canvas* b) {
+            if (a->IsScreenSpace() != b->IsScreenSpace()) return !a->IsScreenSpace();
+            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+            return ComesBeforeInHierarchy(*a->GetSceneObject(), *b->GetSceneObject());
+        });
+        order.keys.clear();
+        for (const Canvas* c : order.roots) order.keys.emplace_back(c->IsScreenSpace(), c->sortingOrder);
+    }
+    return order.roots;
 }
 
 void Canvas::UpdateLayouts(const World& world) {
-    for (Canvas* canvas : RootCanvases(world)) canvas->UpdateLayout();
+    const std::vector<Canvas*>& roots = RootCanvases(world);
+    for (size_t i = 0; i < roots.size(); ++i) roots[i]->UpdateLayout();
 }
 
 }  // namespace Engine

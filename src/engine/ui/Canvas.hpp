@@ -72,8 +72,9 @@ public:
     glm::mat4 GraphicToCanvasMatrix(const Graphic& graphic) const;
 
     // The root canvases of a world, active and enabled, in drawing order: world canvases first,
-    // then screen canvases by sorting order and hierarchy order.
-    static std::vector<Canvas*> RootCanvases(const World& world);
+    // then screen canvases by sorting order and hierarchy order. Kept per world and rebuilt only
+    // when canvases are enabled or disabled or the hierarchy changes; valid until then.
+    static const std::vector<Canvas*>& RootCanvases(const World& world);
     // Lays out every root canvas of the world.
     static void UpdateLayouts(const World& world);
 

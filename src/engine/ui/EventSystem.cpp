@@ -42,27 +42,41 @@ EventSystem* EventSystem::Current() {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const World& world, glm::vec2 screenPosition) {
     std::vector<RaycastResult> hits;
-    const std::vector<Canvas*> canvases = Canvas::RootCanvases(world);
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        Canvas* canvas = *it;
-        if (!canvas->IsScreenSpace()) continue;
-        std::vector<RaycastResult> inCanvas;
+    RaycastAll(world, screenPosition, hits);
+    return hits;
+}
+
+void EventSystem::RaycastAll(const World& world, glm::vec2 screenPosition, std::vector<RaycastResult>& out) {
+    out.clear();
+    const std::vector<Canvas*>& canvases = Canvas::RootCanvases(world);
+    // One reference captured, so the visitor's callable needs no heap storage.
+    struct Visit {
+        glm::vec2 screenPosition;
+        std::vector<RaycastResult>& out;
+        Canvas* canvas = nullptr;
         int depth = 0;
-        canvas->VisitGraphics([&](Graphic& graphic, const CanvasGroupState& state) {
-            const int index = depth++;
+    } visit{screenPosition, out};
+    for (size_t c = canvases.size(); c-- > 0;) {
+        Canvas* canvas = canvases[c];
+        if (!canvas->IsScreenSpace()) continue;
+        visit.canvas = canvas;
+        visit.depth = 0;
+        const size_t first = out.size();
+        canvas->VisitGraphics([&visit](Graphic& graphic, const CanvasGroupState& state) {
+            const int index = visit.depth++;
             if (!graphic.raycastTarget || !state.blocksRaycasts) return;
             const glm::mat4& m = graphic.GetTransform().LocalToWorldMatrix();
             // Invert the plane part of the matrix: screen point to the graphic's space.
             const glm::mat2 plane{glm::vec2(m[0]), glm::vec2(m[1])};
             if (glm::determinant(plane) == 0.0f) return;
-            glm::vec2 local = glm::inverse(plane) * (screenPosition - glm::vec2(m[3]));
+            glm::vec2 local = glm::inverse(plane) * (visit.screenPosition - glm::vec2(m[3]));
             if (!graphic.GetRect().Contains(local) || !graphic.IsRaycastLocationValid(local)) return;
-            inCanvas.push_back({&graphic, graphic.GetSceneObject(), canvas, index, canvas->sortingOrder,
-                                screenPosition, local});
+            visit.out.push_back({&graphic, graphic.GetSceneObject(), visit.canvas, index, visit.canvas->sortingOrder,
+                                 visit.screenPosition, local});
         });
-        hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
+        // Topmost first within the canvas: reverse drawing order.
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
     }
-    return hits;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPosition) const {
@@ -154,8 +168,8 @@ void EventSystem::Update() {
 
     SceneObject* over = nullptr;
     if (present) {
-        auto hits = RaycastAll(world, position);
-        if (!hits.empty()) over = hits.front().object;
+        RaycastAll(world, position, hits_);
+        if (!hits_.empty()) over = hits_.front().object;
     }
     pointer_.pointerCurrentRaycast = over;
     Hover(over);

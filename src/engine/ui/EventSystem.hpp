@@ -43,6 +43,8 @@ public:
     // raycast-target flag off and those under a canvas group that does not block raycasts are
     // skipped. Screen canvases only.
     static std::vector<RaycastResult> RaycastAll(const World& world, glm::vec2 screenPosition);
+    // The same into out (cleared first; its storage reused by the per-frame pointer update).
+    static void RaycastAll(const World& world, glm::vec2 screenPosition, std::vector<RaycastResult>& out);
     std::vector<RaycastResult> RaycastAll(glm::vec2 screenPosition) const;
     // Whether a UI raycast target is under the pointer now.
     bool IsPointerOverUI() const { return pointer_.pointerCurrentRaycast != nullptr; }
@@ -61,6 +63,7 @@ protected:
     void Update() override;
 
 private:
+    std::vector<RaycastResult> hits_;  // the pointer update's, kept from frame to frame
     void Press(SceneObject* over);
     void Release(SceneObject* over, bool canceled);
     void Hover(SceneObject* over);

@@ -8,7 +8,7 @@ namespace Engine {
 void UISystem::BuildFrame(const World& world, UIFrame& frame) {
     frame.screenWidth = Screen::Width();
     frame.screenHeight = Screen::Height();
-    const std::vector<Canvas*> canvases = Canvas::RootCanvases(world);
+    const std::vector<Canvas*>& canvases = Canvas::RootCanvases(world);
     frame.lists.resize(canvases.size());
     for (size_t i = 0; i < canvases.size(); ++i) {
         canvases[i]->UpdateLayout();
@@ -17,8 +17,13 @@ void UISystem::BuildFrame(const World& world, UIFrame& frame) {
 }
 
 void UISystem::Render(World& world) {
+    // Without a renderer (headless) the layouts still update; no triangles are written.
+    if (!renderer_) {
+        Canvas::UpdateLayouts(world);
+        return;
+    }
     BuildFrame(world, frame_);
-    if (renderer_) renderer_->DrawUI(frame_);
+    renderer_->DrawUI(frame_);
 }
 
 }  // namespace Engine

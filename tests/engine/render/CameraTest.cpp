@@ -225,7 +225,7 @@ TEST_F(Cameras, HeadlessRendererCallsTheHooksInDrawingOrderAndDrawsNothing) {
     EXPECT_EQ(calls, (std::vector<std::string>{"Textured pre Textured", "Textured post Textured", "Early pre Early",
                                                "Early post Early", "Camera pre Camera", "Camera post Camera"}));
     EXPECT_EQ(render->Stats().cameras, 3);
-    EXPECT_EQ(render->Stats().drawCalls, 3) << "the box counted once per camera that sees it";
+    EXPECT_EQ(render->Stats().drawCalls, 0) << "headless: nothing is gathered or drawn";
     EXPECT_TRUE(render->ReadScreenPixels().Empty());
 
     LogCapture log;

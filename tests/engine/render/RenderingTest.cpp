@@ -110,13 +110,16 @@ TEST_F(Offscreen, LinearFogBetweenItsStartAndEnd) {
         float distance;
         float visible;  // share of the object's own colour
     };
-    for (const Case& c : {Case{5.0f, 1.0f}, Case{15.0f, 0.5f}, Case{40.0f, 0.0f}}) {
+    for (const Case& c : {Case{5.0f, 1.0f}, Case{15.0f, 0.5f}, Case{19.5f, 0.05f}}) {
         quad->GetTransform().SetPosition({0.0f, 0.0f, c.distance});
         Color expected(Math::LerpUnclamped(settings->fogColor.r, kRed.r, c.visible),
                        Math::LerpUnclamped(settings->fogColor.g, kRed.g, c.visible),
                        Math::LerpUnclamped(settings->fogColor.b, kRed.b, c.visible));
         EXPECT_TRUE(Near(Centre(Frame()), expected)) << "at " << c.distance;
     }
+    // Past the fog's end: the far plane sits there, so nothing is drawn, not even in fog colour.
+    quad->GetTransform().SetPosition({0.0f, 0.0f, 40.0f});
+    EXPECT_TRUE(Near(Centre(Frame()), kBackground));
 }
 
 TEST_F(Offscreen, SkyGradientTopHorizonBottomAndItsPanorama) {

@@ -1,0 +1,108 @@
+// The frame's draw list gathered from a world's lists of enabled renderers and particle systems:
+// what it holds follows enabling, activation and destruction without a walk of the scene, and
+// the view is cut at the fog's end.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Primitives.hpp"
+#include "engine/render/RenderSettings.hpp"
+
+namespace Engine {
+namespace {
+
+struct DrawListWorld : ::testing::Test {
+    DrawListWorld() {
+        SceneObject* eye = world.CreateObject("Camera");
+        camera = eye->AddComponent<Camera>();
+        camera->farClipPlane = 1000.0f;
+        camera->SetAspect(1.0f);
+    }
+    MeshRenderer* Box(const char* name, float z, SceneObject* parent = nullptr) {
+        SceneObject* box = world.CreateObject(name, parent);
+        box->GetTransform().SetPosition({0, 0, z});
+        box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Get(PrimitiveType::Box));
+        auto* renderer = box->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(material.get());
+        return renderer;
+    }
+    size_t Drawn(const RenderSettings* settings = nullptr) {
+        list.Clear();
+        list.Collect(world, ViewSetup::FromCamera(*camera, settings));
+        return list.opaque.size() + list.transparent.size();
+    }
+    std::shared_ptr<Material> material = Material::Create();
+    World world;
+    Camera* camera = nullptr;
+    FrameDrawList list;
+};
+
+TEST_F(DrawListWorld, FollowsEnablingActivationAndDestruction) {
+    MeshRenderer* a = Box("A", 5);
+    SceneObject* group = world.CreateObject("Group");
+    MeshRenderer* b = Box("B", 6, group);
+    Box("C", 7, group);
+    EXPECT_EQ(Drawn(), 3u);
+    a->SetEnabled(false);
+    EXPECT_EQ(Drawn(), 2u) << "a disabled renderer";
+    group->SetActive(false);
+    EXPECT_EQ(Drawn(), 0u) << "renderers under an inactive object";
+    a->SetEnabled(true);
+    group->SetActive(true);
+    EXPECT_EQ(Drawn(), 3u);
+    world.DestroyImmediate(b->GetSceneObject());
+    EXPECT_EQ(Drawn(), 2u) << "a destroyed renderer";
+    world.DestroyImmediate(group);
+    world.DestroyImmediate(a->GetSceneObject());
+    EXPECT_EQ(Drawn(), 0u);
+    EXPECT_TRUE(Renderer::EnabledIn(world).empty());
+}
+
+TEST_F(DrawListWorld, ListsAreKeptPerWorld) {
+    Box("Here", 5);
+    World other;
+    SceneObject* there = other.CreateObject("There");
+    there->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Get(PrimitiveType::Box));
+    there->AddComponent<MeshRenderer>();
+    EXPECT_EQ(Renderer::EnabledIn(world).size(), 1u);
+    EXPECT_EQ(Renderer::EnabledIn(other).size(), 1u);
+    EXPECT_EQ(Drawn(), 1u);
+}
+
+TEST_F(DrawListWorld, ParticleSystemsAreListedWhileEnabled) {
+    SceneObject* sparks = world.CreateObject("Sparks");
+    auto* particles = sparks->AddComponent<ParticleSystem>();
+    EXPECT_EQ(ParticleSystem::EnabledIn(world).size(), 1u);
+    particles->SetEnabled(false);
+    EXPECT_TRUE(ParticleSystem::EnabledIn(world).empty());
+    particles->SetEnabled(true);
+    world.DestroyImmediate(sparks);
+    EXPECT_TRUE(ParticleSystem::EnabledIn(world).empty());
+}
+
+// Boxes along the view: inside the fog's range, just past its end (partly in view), wholly past it.
+TEST_F(DrawListWorld, TheFarPlaneComesInToTheFogsEnd) {
+    Box("Near", 100);
+    Box("Edge", 500.4f);
+    Box("Far", 560);
+    Box("Behind", -20);
+    EXPECT_EQ(Drawn(), 3u) << "without fog the camera's far plane (1000) holds";
+    RenderSettings settings;
+    settings.fog = true;
+    settings.fogStartDistance = 240.0f;
+    settings.fogEndDistance = 500.0f;
+    EXPECT_EQ(Drawn(&settings), 2u) << "what lies wholly in the fog is culled";
+    EXPECT_EQ(list.culled, 2);
+    settings.fogEndDistance = 2000.0f;
+    EXPECT_EQ(Drawn(&settings), 3u) << "a fog ending past the far plane changes nothing";
+    settings.fog = false;
+    settings.fogEndDistance = 50.0f;
+    EXPECT_EQ(Drawn(&settings), 3u) << "fog off";
+}
+
+}  // namespace
+}  // namespace Engine
