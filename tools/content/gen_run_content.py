@@ -82,6 +82,9 @@ def template(name, components, children):
 EFFECTS = asset("audio/mixer", None)
 EFFECTS["group"] = "Effects"
 CAM_ID = "GameCam"
+# Half the drivable band: the runner is held within |x| <= BAND_HALF (its deltaMax); roads, win
+# zones and every section's obstacles span it (tools/content/gen_sections.py).
+BAND_HALF = 20.0
 
 # ---- materials ---------------------------------------------------------------------------------
 
@@ -442,6 +445,8 @@ def vehicle_template(name, v):
         fuel_gauge(top),
     ]
     components = [
+        # Spawn points take vehicles from the pools (tools/content/gen_sections.py preloads them).
+        {"type": "PooledObject"},
         {"type": "Rigidbody", "mass": 1, "useGravity": False, "isKinematic": True, "angularDrag": 0.5},
         {"type": "BoxCollider", "isTrigger": True, "center": r(list(ccenter)), "size": r([cw, ch, cl])},
         {"type": "BlobShadow", "size": v["shadow"]},
@@ -732,8 +737,9 @@ def zombie_template(name, z):
              "radius": r(0.38 * s * bulk), "height": r(1.8 * s), "direction": 1},
         ]),
     ]
-    # Not pooled: a smashed zombie is destroyed after its delay, as every damageable is.
+    # Pooled: hordes take their zombies from the pools, and a smashed one goes back after its delay.
     components = [
+        {"type": "PooledObject"},
         {"type": "Rigidbody", "mass": 1, "useGravity": False, "isKinematic": True, "angularDrag": 0.5},
         {"type": "DamageScript",
          "rigidbody": ref("", "Rigidbody"),
@@ -1074,6 +1080,8 @@ def patch_player():
     children.insert(seat + 1, catch_ring())
     p["children"] = children
     comps = p["components"]
+    swerve = next(c for c in comps if c.get("type") == "SwerveRunnerRotation")
+    swerve["deltaMax"] = r(BAND_HALF)
     # Drag to heading, on foot and on every vehicle: degrees = rotationSensibility * drag / screen
     # height * 360. At 0.3 a tenth of the screen height turns 10.8 degrees and the heading limit
     # takes about a third of it, so the heading follows how far the finger goes.

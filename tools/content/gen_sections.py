@@ -11,10 +11,19 @@ and alternative obstacle sets, a run path and an overlap marker. Tweak the table
 Needs the run's content (tools/content/gen_run_content.py) for the obstacles, vehicles and zombies.
 """
 
-from gen_run_content import asset, node, part, r, read, ref, template, write
+import math
+
+from gen_run_content import BAND_HALF, OBSTACLES, VEHICLES, asset, node, part, r, read, ref, template, write
 
 LENGTH = 80.0  # a drawn section, in world units
-HALF_ROAD = 5.0
+# The road covers the runner's band with room for a ridden vehicle's flank at the limit.
+HALF_ROAD = BAND_HALF + 1.5
+# The sections' layouts below are drawn on a 10 m road (x within +-5); they are spread across the
+# band by these factors: positions of obstacles, spawn points and horde centres, and horde spacing.
+SPREAD = 3.4
+HORDE_SPREAD = 1.5
+# Half the footprint of a zombie, with the spawner's random offset.
+ZOMBIE_HALF = 0.8
 
 
 def data(name):
@@ -28,20 +37,35 @@ HEAVY = [("Pickup", 1), ("Truck", 3), ("Tank", 3)]
 
 
 class Section:
-    def __init__(self, name, difficulty, can_mirror, length=LENGTH):
+    def __init__(self, name, difficulty, can_mirror, length=LENGTH, spread=SPREAD):
         self.name = name
+        self.spread = spread
         self.difficulty = difficulty
         self.can_mirror = can_mirror
         self.length = length
         self.children = []
         self.counts = {}
+        # Copies the section takes from the pools, by template: expected vehicles, every zombie.
+        self.pooled = {}
+
+    def take(self, name, count):
+        self.pooled[name] = self.pooled.get(name, 0) + count
 
     def _name(self, base):
         n = self.counts.get(base, 0)
         self.counts[base] = n + 1
         return "%s_%02d" % (base, n)
 
+    def inside(self, what, left, right, centre):
+        """Everything a section places stays on the road, centred where the runner can reach."""
+        if left < -HALF_ROAD or right > HALF_ROAD or abs(centre) > BAND_HALF:
+            raise SystemExit("%s: %s spans x %.2f..%.2f, off the road (+-%g)" % (self.name, what, left, right,
+                                                                               HALF_ROAD))
+
     def obstacle(self, kind, x, z, into=None):
+        x *= self.spread
+        half = OBSTACLES[kind]["collider"][0][0] / 2
+        self.inside(kind, x - half, x + half, x)
         (into if into is not None else self.children).append(
             {"template": "obstacles/" + kind, "name": self._name(kind), "position": r([x, 0, z])})
 
@@ -49,12 +73,27 @@ class Section:
         for x in xs:
             self.obstacle(kind, x, z, into)
 
-    def spawn(self, z, entries, x=0.0, into=None):
+    def spawn(self, z, entries, x=0.0, into=None, exact=False):
+        """A vehicle spawn point; exact keeps x as given instead of spreading it."""
+        if not exact:
+            x *= self.spread
+        half = max(VEHICLES[n]["collider"][0][0] for n, _ in entries) / 2
+        self.inside("spawn point", x - half, x + half, x)
         listing = [{"element": data(n), "weight": w} for n, w in entries]
+        total = sum(w for _, w in entries)
+        for n, w in entries:
+            self.take("vehicles/" + n, w / total)
         (into if into is not None else self.children).append(node(self._name("Spawn"), (x, 0, z), components=[
             {"type": "SpawnVehicule", "listDataPrefab": listing}]))
 
     def horde(self, kind, x, z, xcount, zcount, spacing, into=None):
+        # The grid's centre across the road and its spacing spread; it starts at its left column.
+        width = spacing * (xcount - 1)
+        spacing *= HORDE_SPREAD
+        x = (x + width / 2) * self.spread - spacing * (xcount - 1) / 2
+        self.inside("horde", x - ZOMBIE_HALF, x + spacing * (xcount - 1) + ZOMBIE_HALF,
+                    max(abs(x), abs(x + spacing * (xcount - 1))) + ZOMBIE_HALF)
+        self.take("zombies/" + kind, xcount * zcount)
         (into if into is not None else self.children).append(node(self._name("Horde" + kind), (x, 0, z), components=[
             {"type": "AISpawner", "prefabSpawn": asset("zombies/" + kind, "AIZombie"), "spacing": spacing,
              "randomOffset": 0.3, "xCount": xcount, "zCount": zcount}]))
@@ -79,13 +118,15 @@ class Section:
         L = self.length
         out = [
             part("Road", "Box", "road", (0, -0.05, L / 2), (2 * HALF_ROAD, 0.1, L)),
-            part("GrassL", "Box", "grass", (-HALF_ROAD - 6, -0.08, L / 2), (12, 0.1, L)),
-            part("GrassR", "Box", "grass", (HALF_ROAD + 6, -0.08, L / 2), (12, 0.1, L)),
-            part("CurbL", "Box", "curb", (-HALF_ROAD - 0.15, 0.05, L / 2), (0.3, 0.2, L)),
-            part("CurbR", "Box", "curb", (HALF_ROAD + 0.15, 0.05, L / 2), (0.3, 0.2, L)),
+            part("GrassL", "Box", "grass", (-HALF_ROAD - 12, -0.08, L / 2), (24, 0.1, L)),
+            part("GrassR", "Box", "grass", (HALF_ROAD + 12, -0.08, L / 2), (24, 0.1, L)),
+            part("CurbL", "Box", "curb", (-HALF_ROAD - 0.2, 0.05, L / 2), (0.4, 0.2, L)),
+            part("CurbR", "Box", "curb", (HALF_ROAD + 0.2, 0.05, L / 2), (0.4, 0.2, L)),
         ]
-        for i in range(int(L // 10)):
-            out.append(part("Lane%d" % i, "Box", "lane", (0, 0.005, 5 + 10 * i), (0.25, 0.01, 3)))
+        # Dashed lines between four lanes.
+        for k, x in enumerate((-HALF_ROAD / 2, 0, HALF_ROAD / 2)):
+            for i in range(int(L // 10)):
+                out.append(part("Lane%d_%d" % (k, i), "Box", "lane", (x, 0.005, 5 + 10 * i), (0.3, 0.01, 3)))
         return node("Ground", children=out)
 
     def decorations(self):
@@ -95,7 +136,7 @@ class Section:
             def build(items):
                 for i in range(int(L // 16)):
                     z = 8 + 16 * i
-                    items.append(node("Tree%d" % i, (side * 9, 0, z), children=[
+                    items.append(node("Tree%d" % i, (side * (HALF_ROAD + 5), 0, z), children=[
                         part("Trunk", "Cylinder", "curb", (0, 0.8, 0), (0.35, 0.8, 0.35)),
                         part("Crown", "Sphere", "grass", (0, 2.2, 0), (2.0, 2.0, 2.0)),
                     ]))
@@ -105,7 +146,8 @@ class Section:
             for i in range(int(L // 20)):
                 z = 10 + 20 * i
                 for side in (-1, 1):
-                    items.append(node("Lamp%d%s" % (i, "L" if side < 0 else "R"), (side * 6.2, 0, z), children=[
+                    items.append(node("Lamp%d%s" % (i, "L" if side < 0 else "R"), (side * (HALF_ROAD + 1.2), 0, z),
+                                      children=[
                         part("Pole", "Cylinder", "post", (0, 1.6, 0), (0.15, 1.6, 0.15)),
                         part("Light", "Sphere", "arrow_yellow", (0, 3.3, 0), (0.5, 0.5, 0.5)),
                     ]))
@@ -142,7 +184,8 @@ def drawable_sections():
 
     # ---- difficulty 0: cones and barrels, light vehicles ---------------------------------------
     s = Section("easy_straight_cones", 0, False)
-    s.spawn(14, LIGHT, x=-3)
+    # The first level's tutorial catches this one in the air from the middle of the road.
+    s.spawn(14, LIGHT, x=-3, exact=True)
     s.row("Cone", 24, C3)
     s.row("Cone", 36, (-0.75, 0.75))
     s.row("Barrel", 50, (-3, 0, 3))
@@ -316,7 +359,8 @@ def drawable_sections():
 
 
 def start_section():
-    s = Section("start", 0, False, length=40)
+    # The runway to the first smashes keeps to the centre line, where every run begins.
+    s = Section("start", 0, False, length=40, spread=1.0)
     # On foot (the first level) the runner touches this one at once; later the start vehicle
     # smashes it away.
     s.spawn(7, [("Scooter", 1)], x=0)
@@ -330,33 +374,43 @@ def start_section():
 
 ZONE_LENGTH = 8.0
 ZONE_COUNT = 10
+# The multiplier boards: width and height in metres, and how far they lean back from upright.
+LABEL_SIZE = (9.0, 2.6)
+LABEL_TILT = 60.0
 
 
 def win_zone_templates():
     # A zone: a trigger across the road, a flat coloured ground, a marker arch and the label.
     flat = {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-            "anchoredPosition": [0, 0], "sizeDelta": [1000, 100 * ZONE_LENGTH - 20]}
+            "anchoredPosition": [0, 0], "sizeDelta": [r(200 * HALF_ROAD), 100 * ZONE_LENGTH - 20]}
     ground = node("GroundCanvas", (0, 0.02, 0), rot=(90, 0, 0), scale=(0.01, 0.01, 0.01), components=[
         flat, {"type": "Canvas", "renderMode": "WorldSpace", "scaleMode": "ConstantPixelSize", "scaleFactor": 1},
         {"type": "UIImage", "color": "#FFFFFF", "raycastTarget": False}])
-    label_rect = dict(flat, sizeDelta=[600, 200])
-    label = node("LabelCanvas", (0, 3.2, -ZONE_LENGTH / 2 + 0.2), scale=(0.01, 0.01, 0.01), components=[
-        label_rect, {"type": "Canvas", "renderMode": "WorldSpace", "scaleMode": "ConstantPixelSize", "scaleFactor": 1},
-        {"type": "FacingCamera"}], children=[
-        node("Marker", components=[dict(flat, sizeDelta=[560, 180]), {"type": "UIImage", "color": "#FFFFFF",
-                                                                      "raycastTarget": False}]),
-        node("Label", components=[dict(flat, sizeDelta=[560, 180]),
-                                  {"type": "Text", "text": "X1.0", "fontSize": 120, "color": "#1E1E28",
+    # The label is a low board leaning back along the road at the front of its zone, like a
+    # painted road sign: the camera behind and above reads it from afar, and the runner flies
+    # over it rather than into it.
+    w, h = LABEL_SIZE
+    tilt = math.radians(LABEL_TILT)
+    label_pos = (0, h / 2 * math.cos(tilt) + 0.05, -ZONE_LENGTH / 2 + 0.4 + h / 2 * math.sin(tilt))
+    label_rect = dict(flat, sizeDelta=[100 * w, 100 * h])
+    label = node("LabelCanvas", label_pos, rot=(LABEL_TILT, 0, 0), scale=(0.01, 0.01, 0.01), components=[
+        label_rect, {"type": "Canvas", "renderMode": "WorldSpace", "scaleMode": "ConstantPixelSize", "scaleFactor": 1}],
+        children=[
+        node("Marker", components=[dict(flat, sizeDelta=[100 * w, 100 * h]),
+                                   {"type": "UIImage", "color": "#FFFFFF", "raycastTarget": False}]),
+        node("Label", components=[dict(flat, sizeDelta=[100 * w - 40, 100 * h - 20]),
+                                  {"type": "Text", "text": "X1.0", "fontSize": r(100 * h * 0.8), "color": "#1E1E28",
                                    "raycastTarget": False}]),
     ])
     write("winzones/WinZone", template("WinZone", [
+        {"type": "PooledObject"},
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [2 * HALF_ROAD + 2, 3, ZONE_LENGTH]},
         {"type": "WinZone", "colorized": ref("LabelCanvas/Marker", "UIImage"),
          "colorizedGround": ref("GroundCanvas", "UIImage"), "text": [ref("LabelCanvas/Label", "Text")],
          "spawnChest": ref("ChestPoint")},
-    ], [ground, label, node("ChestPoint", (0, 0, 0))]))
+    ], [ground, label, node("ChestPoint", (0, 0, 1.5))]))
 
-    write("winzones/Chest", template("Chest", [{"type": "ChestEndLevel"}], [
+    write("winzones/Chest", template("Chest", [{"type": "PooledObject"}, {"type": "ChestEndLevel"}], [
         part("Box", "RoundedBox", "obs_crate", (0, 0.6, 0), (2.0, 1.2, 1.3)),
         part("Lid", "RoundedBox", "arrow_yellow", (0, 1.35, 0), (2.1, 0.35, 1.4)),
         part("Lock", "Box", "obs_hazard", (0, 0.9, -0.67), (0.35, 0.45, 0.1)),
@@ -420,7 +474,25 @@ def find(children, name):
     return next(c for c in children if c.get("name") == name)
 
 
-def patch_scene():
+# A standard level: the middle of the progression lays about this many drawn sections.
+STANDARD_SECTIONS = 8
+
+
+def preload_counts(sections):
+    """Copies of each pooled template a standard level takes: the drawn sections' average times
+    STANDARD_SECTIONS, the start section's and the final section's runway."""
+    total = {}
+    for sec in sections:
+        for name, n in sec.pooled.items():
+            total[name] = total.get(name, 0) + n
+    counts = {name: math.ceil(n * STANDARD_SECTIONS / len(sections)) for name, n in sorted(total.items())}
+    counts["vehicles/Scooter"] = counts.get("vehicles/Scooter", 0) + 1
+    counts["winzones/WinZone"] = ZONE_COUNT
+    counts["winzones/Chest"] = 1
+    return counts
+
+
+def patch_scene(sections):
     """The game scene lays generated levels: the run controller gets the level builder, the test
     track goes, and the fixed ground strip becomes a wide backdrop under the sections' roads."""
     scene = read("scenes/game")
@@ -438,14 +510,17 @@ def patch_scene():
     manager["preloadPrefabs"] = [{"prefab": asset("fx/" + name, "PooledObject"), "preloadCount": count}
                                  for name, count in (("Hit", 8), ("HitHeavy", 4), ("HitZombie", 8),
                                                      ("ShockWave", 2), ("Landing", 1))]
+    # And what the spawn points, hordes and the runway take, so a warm-up creates no copies.
+    manager["preloadPrefabs"] += [{"prefab": asset(name, "PooledObject"), "preloadCount": count}
+                                  for name, count in preload_counts(sections).items()]
     ground = find(level["children"], "Ground")
     ground["children"] = [part("Backdrop", "Box", "grass", (0, -0.3, 1400), (400, 0.2, 3000))]
     write("scenes/game", scene)
 
 
 def main():
-    patch_scene()
     sections = drawable_sections()
+    patch_scene(sections)
     for s in sections:
         s.write()
     start_section()

@@ -18,6 +18,13 @@ void AIZombie::Setup() {
     isFolow = false;
 }
 
+void AIZombie::OnReset() {
+    isFolow = false;
+    player.Reset();
+    if (anim) anim->SetEnabled(false);
+    if (collider) collider->GetSceneObject()->SetActive(true);
+}
+
 void AIZombie::Start() {
     isFolow = false;
 }

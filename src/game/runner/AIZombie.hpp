@@ -1,5 +1,5 @@
 // A zombie: stands still until the manager makes it chase the runner, runs at it every physics
-// step, and is switched off when left behind or knocked away.
+// step, and is switched off when left behind or knocked away. A pooled copy comes back waiting.
 #pragma once
 
 #include "engine/anim/Animator.hpp"
@@ -7,11 +7,12 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/core/CoreBehaviour.hpp"
+#include "toolkit/pooling/PooledObjectListener.hpp"
 
 class DamageScript;
 class Player;
 
-class AIZombie : public CoreBehaviour {
+class AIZombie : public CoreBehaviour, public QEL::Toolkit::Pooling::PooledObjectListener {
 public:
     Engine::Ref<DamageScript> damageScript;
     Engine::Ref<Engine::Animator> anim;
@@ -29,6 +30,10 @@ public:
     void DisableAIWin(Player* player);
     // Called by the manager: animator on, chases player on a dynamic body upright.
     void StartFollow(Player* player);
+
+    // Taken from its pool again: waiting, animator off, contact collider shown.
+    void OnReset() override;
+    void OnRelease() override {}
 
     static void DeclareFields(Engine::FieldDeclarer<AIZombie>& f);
 

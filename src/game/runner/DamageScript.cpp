@@ -9,6 +9,7 @@
 #include "game/runner/AIZombie.hpp"
 #include "game/runner/Player.hpp"
 #include "game/runner/Vehicule.hpp"
+#include "toolkit/pooling/PoolsManager.hpp"
 #include "toolkit/vibration/VibrationManager.hpp"
 
 void DamageScript::DeclareFields(Engine::FieldDeclarer<DamageScript>& f) {
@@ -42,6 +43,31 @@ void DamageScript::Awake() {
     if (vehicule) nbrDamage = VehiculeLife();
     canBeDestroy_ = true;
     SavedBaseMaterial();
+    if (Engine::Material* base = baseMaterial.Get()) baseColor = base->GetMainColor();
+    if (rigidbody) {
+        bodyKinematic = rigidbody->isKinematic;
+        bodyConstraints = rigidbody->constraints;
+    }
+    awoken = true;
+}
+
+void DamageScript::OnReset() {
+    // A copy taken for the first time is still as its template made it.
+    if (!awoken) return;
+    canBeDestroy_ = true;
+    isBlink = false;
+    isNormColor = true;
+    ChangeMaterial(baseMaterial.Get());
+    if (colorChanged) {
+        ChangeColor(baseColor);
+        colorChanged = false;
+    }
+    if (Engine::Rigidbody* body = rigidbody.Get()) {
+        body->SetVelocity(glm::vec3(0.0f));
+        body->SetAngularVelocity(glm::vec3(0.0f));
+        body->isKinematic = bodyKinematic;
+        body->constraints = bodyConstraints;
+    }
 }
 
 void DamageScript::SavedBaseMaterial() {
@@ -85,7 +111,8 @@ void DamageScript::EjectObject(Engine::SceneObject* source, Player* player, bool
 }
 
 void DamageScript::StartDisable() {
-    GetWorld()->Destroy(GetSceneObject(), timeBeforeDisable);
+    // Owned by this component: a copy given back earlier (at the next warm-up) stops it.
+    StartRoutine(QEL::Toolkit::Pooling::PoolsManager::DelayReleaseObject(GetSceneObject(), timeBeforeDisable));
 }
 
 void DamageScript::ExploseObject() {
@@ -96,6 +123,7 @@ void DamageScript::ExploseObject() {
 }
 
 void DamageScript::ChangeColor(const Engine::Color& color) {
+    colorChanged = true;
     if (skin) skin->GetMaterial()->SetMainColor(color);
     if (mesh) mesh->GetMaterial()->SetMainColor(color);
 }

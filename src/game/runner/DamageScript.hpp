@@ -12,12 +12,15 @@
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "game/core/CoreBehaviour.hpp"
 #include "toolkit/fx/FX.hpp"
+#include "toolkit/pooling/PooledObjectListener.hpp"
 
 class AIZombie;
 class Player;
 class Vehicule;
 
-class DamageScript : public CoreBehaviour {
+// A pooled copy (vehicles, zombies) is given back to its pool instead of destroyed, and taken out
+// again intact: knock-away state, colours, blink and body settings as the template had them.
+class DamageScript : public CoreBehaviour, public QEL::Toolkit::Pooling::PooledObjectListener {
 public:
     Engine::Ref<Engine::Rigidbody> rigidbody;
     int nbrDamage = 0;
@@ -53,6 +56,9 @@ public:
     void ChangeHightLightColor(bool active);
     void ActiveBlink(bool active);
 
+    void OnReset() override;
+    void OnRelease() override {}
+
     static void DeclareFields(Engine::FieldDeclarer<DamageScript>& f);
 
 protected:
@@ -63,7 +69,8 @@ private:
     void SavedBaseMaterial();
     void ChangeColor(const Engine::Color& color);
     void ChangeMaterial(Engine::Material* material);
-    // Destroys the object timeBeforeDisable seconds of game time from now.
+    // Removes the object timeBeforeDisable seconds of game time from now: back to its pool, or
+    // destroyed when it has none.
     void StartDisable();
     float Now() const;
 
@@ -80,5 +87,12 @@ private:
     bool isNormColor = true;
     float timerBlinkNext = 0.0f;
     Engine::Ref<Engine::Material> baseMaterial;
+
+    // What a reused copy goes back to, taken when created.
+    bool awoken = false;
+    bool colorChanged = false;
+    Engine::Color baseColor;
+    bool bodyKinematic = true;
+    Engine::RigidbodyConstraints bodyConstraints = Engine::RigidbodyConstraints::None;
 };
 ENGINE_REGISTER_COMPONENT(DamageScript, CoreBehaviour);

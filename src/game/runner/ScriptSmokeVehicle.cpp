@@ -22,6 +22,12 @@ void ScriptSmokeVehicle::Awake() {
     fx->GetSceneObject()->SetActive(false);
 }
 
+void ScriptSmokeVehicle::OnReset() {
+    isActive = false;
+    noNeedUpdate = false;
+    if (disableFX) disableFX->GetSceneObject()->SetActive(false);
+}
+
 void ScriptSmokeVehicle::ShowSmoke() {
     if (disableFX) disableFX->GetSceneObject()->SetActive(true);
 }

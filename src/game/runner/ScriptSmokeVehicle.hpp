@@ -8,10 +8,11 @@
 #include "engine/data/Reflection.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "toolkit/fx/FX.hpp"
+#include "toolkit/pooling/PooledObjectListener.hpp"
 
 class Vehicule;
 
-class ScriptSmokeVehicle : public Engine::Component {
+class ScriptSmokeVehicle : public Engine::Component, public QEL::Toolkit::Pooling::PooledObjectListener {
 public:
     Engine::Ref<Vehicule> vehicule;
     // The smoke effect; its first particle system is driven.
@@ -27,6 +28,10 @@ public:
 
     // The final state: shown, end colour, end emission.
     void ActiveMaxEmit();
+
+    // Taken from its pool again: no smoke until the fuel runs down anew.
+    void OnReset() override;
+    void OnRelease() override {}
 
     static void DeclareFields(Engine::FieldDeclarer<ScriptSmokeVehicle>& f);
 

@@ -62,6 +62,12 @@ void Vehicule::Setup(int l, float newSpeed, float newRotationSpeed, float timeIn
     waitingExplose = false;
     blinking = false;
     player.Reset();
+    SetAnimBool("Active", false);
+    SetAnimBool("Warning", false);
+    SetAnimBool("Eject", false);
+    if (SmokeRide) SmokeRide->GetSceneObject()->SetActive(false);
+    if (hightlight) hightlight->SetActive(false);
+    ActiveHelper(false);
     // The damageable read the template's life when it woke; other vehicles compare against this one.
     if (damageScript) damageScript->nbrDamage = l;
     if (jaugeFuelVehicule) jaugeFuelVehicule->StopDisplay();

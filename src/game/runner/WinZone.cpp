@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.hpp"
 #include "game/runner/ChestEndLevel.hpp"
 #include "game/runner/Player.hpp"
+#include "toolkit/pooling/PoolsManager.hpp"
 
 void WinZone::DeclareFields(Engine::FieldDeclarer<WinZone>& f) {
     f.Field("colorized", &WinZone::colorized)
@@ -32,10 +33,14 @@ void WinZone::Setup(int zoneId, float zoneMult, Engine::Color zoneColor, Engine:
     colorHightLight = hightlight;
     SetColor(color_, colorGround);
     SetText(FormatMult(mult_));
+    // A pooled zone comes back fresh, listened to by its new runway only.
+    isActive = false;
+    onPass.Clear();
+    chest_ = nullptr;
 
     if (c != nullptr) {
-        Engine::SceneObject* parent = spawnChest ? spawnChest->GetSceneObject() : GetSceneObject();
-        chest_ = Engine::Instantiate(*c, parent, *GetWorld());
+        Engine::Transform* parent = spawnChest ? spawnChest.Get() : &GetTransform();
+        chest_ = QEL::Toolkit::Pooling::PoolsManager::InstantiatePrefab(c, parent);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/data/Instantiate.hpp"
 #include "game/runner/ChestEndLevel.hpp"
 #include "game/runner/WinZone.hpp"
+#include "toolkit/pooling/PoolsManager.hpp"
 
 namespace {
 
@@ -55,9 +56,8 @@ void WinZonesGenerator::Setup() {
     bool missingColor = false;
 
     for (int id = 0; id < count; ++id) {
-        WinZone* zone = Engine::Instantiate(*zoneTemplate, self, world);
+        WinZone* zone = QEL::Toolkit::Pooling::PoolsManager::InstantiatePrefab(zoneTemplate, &GetTransform(), position);
         if (zone == nullptr) break;
-        zone->GetTransform().SetLocalPosition(position);
 
         ChestEndLevel* chest = nullptr;
         if (id == count - 1) {

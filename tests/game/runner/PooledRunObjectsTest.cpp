@@ -1,0 +1,143 @@
+// The vehicles, zombies and win zones of a run come from the pools of the shipped game scene: a
+// second warm-up of a level creates no new copies, and the copies it takes again come back as
+// their templates made them, whatever happened to them in the run before.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/ShippedGame.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "game/runner/AIZombie.hpp"
+#include "game/runner/DamageScript.hpp"
+#include "game/runner/Player.hpp"
+#include "game/runner/Vehicule.hpp"
+#include "game/runner/WinZone.hpp"
+#include "toolkit/pooling/PooledObject.hpp"
+#include "toolkit/pooling/PoolsManager.hpp"
+
+namespace {
+
+using QEL::Toolkit::Pooling::PooledObject;
+using QEL::Toolkit::Pooling::PoolsManager;
+
+// Copies each pool has created, by template name.
+std::map<std::string, int> CopiesCreated() {
+    std::map<std::string, int> out;
+    if (PoolsManager* pools = PoolsManager::Instance()) {
+        for (const auto& [id, pool] : pools->Pools())
+            if (pool.prefab) out[pool.prefab->GetSceneObject()->Name()] = pool.totalObjectsCount;
+    }
+    return out;
+}
+
+template <typename T>
+std::vector<T*> InRun(ShippedGame::Scene& game) {
+    Engine::SceneObject* run = game.world.Find("Level/DynamicCont");
+    return run ? run->GetComponentsInChildren<T>(false) : std::vector<T*>{};
+}
+
+Engine::Color MainColor(DamageScript& d) {
+    Engine::Material* m = d.mesh ? d.mesh->GetSharedMaterial() : nullptr;
+    return m ? m->GetMainColor() : Engine::Color();
+}
+
+bool SameColor(const Engine::Color& a, const Engine::Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+TEST(PooledRunObjects, ASecondWarmupReusesEveryCopyAndResetsWhatTheRunChanged) {
+    ShippedGame::Scene game;
+    ASSERT_NE(game.core, nullptr);
+    ASSERT_NE(PoolsManager::Instance(), nullptr);
+    constexpr int64_t kLevel = 30;  // a standard level: hordes, relays and the runway
+    constexpr int kSeed = 11;
+    game.core->Warmup(kLevel, kSeed);
+    game.world.Tick(0.02f);
+
+    const std::vector<Vehicule*> vehicles = InRun<Vehicule>(game);
+    const std::vector<AIZombie*> zombies = InRun<AIZombie>(game);
+    const std::vector<WinZone*> zones = InRun<WinZone>(game);
+    ASSERT_GT(vehicles.size(), 5u);
+    ASSERT_GT(zombies.size(), 10u);
+    ASSERT_FALSE(zones.empty());
+    // Spawned through the pools (the runner's start vehicle is its own plain copy).
+    size_t pooled = 0;
+    for (Vehicule* v : vehicles) {
+        auto* p = v->GetComponent<PooledObject>();
+        if (p != nullptr && p->PoolId() != -1) ++pooled;
+    }
+    EXPECT_GE(pooled, vehicles.size() - 1);
+    for (AIZombie* z : zombies) {
+        ASSERT_NE(z->GetComponent<PooledObject>(), nullptr);
+        EXPECT_NE(z->GetComponent<PooledObject>()->PoolId(), -1) << z->GetSceneObject()->Name();
+    }
+    for (WinZone* w : zones) EXPECT_NE(w->GetComponent<PooledObject>()->PoolId(), -1);
+
+    // The run wrecks, knocks away and wakes what it meets; half the knocked-away copies are given
+    // back by their removal delay before the warm-up, the others by the warm-up itself.
+    std::map<uint64_t, Engine::Color> colors;
+    for (Vehicule* v : vehicles) colors[v->GetInstanceID()] = MainColor(*v->damageScript);
+    for (AIZombie* z : zombies) colors[z->GetInstanceID()] = MainColor(*z->damageScript);
+    Player* runner = game.core->CurrentPlayer();
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+        if (i % 2 == 0) {
+            vehicles[i]->damageScript->EjectObject(runner->GetSceneObject(), runner, false);
+        } else {
+            vehicles[i]->StartTimerVehicule(0.0f);
+            vehicles[i]->StartWarning();
+            vehicles[i]->damageScript->ExploseObject();
+        }
+    }
+    for (size_t i = 0; i < zombies.size(); ++i) {
+        zombies[i]->StartFollow(runner);
+        if (i % 2 == 0) zombies[i]->damageScript->EjectObject(runner->GetSceneObject(), runner, false);
+    }
+    game.world.TickFrames(20, 0.1f);
+    const std::map<std::string, int> before = CopiesCreated();
+
+    game.core->Warmup(kLevel, kSeed);
+    game.world.Tick(0.02f);
+    EXPECT_EQ(CopiesCreated(), before);
+
+    const std::vector<Vehicule*> again = InRun<Vehicule>(game);
+    const std::vector<AIZombie*> zombiesAgain = InRun<AIZombie>(game);
+    EXPECT_EQ(again.size(), vehicles.size());
+    EXPECT_EQ(zombiesAgain.size(), zombies.size());
+    int reusedVehicles = 0;
+    int reusedZombies = 0;
+    for (Vehicule* v : again) {
+        SCOPED_TRACE(v->GetSceneObject()->Name());
+        EXPECT_TRUE(v->canBeUse || v->Rider() != nullptr);
+        EXPECT_TRUE(v->damageScript->canBeDestroy());
+        EXPECT_FALSE(v->IsWarning());
+        EXPECT_TRUE(v->damageScript->rigidbody->isKinematic);
+        EXPECT_FALSE(v->animator->GetBool("Eject"));
+        EXPECT_FALSE(v->animator->GetBool("Warning"));
+        EXPECT_FALSE(v->disableFX->GetSceneObject()->IsActiveSelf());
+        if (auto it = colors.find(v->GetInstanceID()); it != colors.end()) {
+            ++reusedVehicles;
+            EXPECT_TRUE(SameColor(MainColor(*v->damageScript), it->second));
+        }
+    }
+    for (AIZombie* z : zombiesAgain) {
+        SCOPED_TRACE(z->GetSceneObject()->Name());
+        EXPECT_FALSE(z->IsFolow());
+        EXPECT_TRUE(z->damageScript->canBeDestroy());
+        EXPECT_TRUE(z->body->isKinematic);
+        EXPECT_FALSE(z->anim->IsEnabled());
+        EXPECT_TRUE(z->collider->GetSceneObject()->IsActiveSelf());
+        if (auto it = colors.find(z->GetInstanceID()); it != colors.end()) {
+            ++reusedZombies;
+            EXPECT_TRUE(SameColor(MainColor(*z->damageScript), it->second));
+        }
+    }
+    // Copies preloaded but left over by the first level come first; the rest are the run's own.
+    EXPECT_GT(reusedVehicles, 0);
+    EXPECT_GT(reusedZombies, 0);
+}
