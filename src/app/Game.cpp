@@ -1,25 +1,20 @@
 #include "Game.hpp"
 
+#include "DemoScene.hpp"
+
 #include <fmt/format.h>
 
-#include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/ScriptedInput.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/AssetDatabase.hpp"
-#include "engine/data/DataLayer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/render/RenderTypes.hpp"
-#include "engine/ui/UITypes.hpp"
+#include "game/GameTypeRegistration.hpp"
 #include "game/core/CoreController.hpp"
-#include "game/core/GameTypes.hpp"
 #include "game/core/RunBootstrap.hpp"
 #include "game/core/ScoreController.hpp"
 #include "game/runner/Player.hpp"
-#include "toolkit/audio/AudioServiceTypes.hpp"
-#include "toolkit/fx/FxTypes.hpp"
-#include "toolkit/spawners/SpawnersTypes.hpp"
 
 namespace App {
 
@@ -36,16 +31,8 @@ const char* StateName(const CoreController& core) {
 }  // namespace
 
 void RegisterAllTypes() {
-    Engine::RegisterDataTypes();
-    Engine::RegisterPhysicsTypes();
-    Engine::RegisterRenderTypes();
-    Engine::RegisterAnimTypes();
-    Engine::RegisterAudioTypes();
-    Engine::RegisterUITypes();
-    QEL::Toolkit::RegisterAudioServiceTypes();
-    QEL::Toolkit::RegisterFxTypes();
-    QEL::Toolkit::RegisterSpawnersTypes();
     RegisterGameTypes();
+    Engine::RegisterType<DemoMotion>();
 }
 
 bool StartGame(Engine::World& world, const Options& options, std::string& error) {

@@ -12,7 +12,8 @@ class World;
 
 namespace App {
 
-// Every engine, toolkit and game type the data may name.
+// The app's registration entry point: the game's (with the toolkit's and the engine's) and the
+// demo scene's types.
 void RegisterAllTypes();
 
 // Loads the game scene into the world with its systems; false (and an error) on a problem.

@@ -14,7 +14,9 @@ foreach(module core data physics render platform anim audio ui)
     set(layering_target_engine/${module} engine_${module})
   endif()
 endforeach()
-list(APPEND layering_folders toolkit game app)
+# The engine's own root (its registration entry point) belongs to the library of every module.
+list(APPEND layering_folders engine toolkit game app)
+set(layering_target_engine engine)
 set(layering_target_toolkit toolkit)
 set(layering_target_game game)
 set(layering_target_app wreckway)
@@ -97,3 +99,7 @@ add_test(NAME layering_includes
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src
     -DRULES=${CMAKE_CURRENT_BINARY_DIR}/layering-rules.cmake
     -P ${CMAKE_CURRENT_LIST_DIR}/CheckIncludes.cmake)
+
+# Every declared type is registered by a registration function.
+add_test(NAME type_registration
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src -P ${CMAKE_CURRENT_LIST_DIR}/CheckRegistration.cmake)

@@ -474,7 +474,14 @@ void Animator::Evaluate(float deltaTime) {
 }
 
 void RegisterAnimTypes() {
+    RegisterType<AnimationCurveBinding>();
+    RegisterType<AnimationEvent>();
     RegisterType<AnimationClip>();
+    RegisterType<AnimatorControllerParameter>();
+    RegisterType<AnimatorCondition>();
+    RegisterType<AnimatorStateTransition>();
+    RegisterType<AnimatorState>();
+    RegisterType<AnimatorControllerLayer>();
     RegisterType<AnimatorController>();
     RegisterType<Animator>();
 }

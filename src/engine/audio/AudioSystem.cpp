@@ -23,6 +23,8 @@ std::unique_ptr<Asset> LoadSoundFile(const std::filesystem::path& file, ReadCont
 
 void RegisterAudioTypes() {
     RegisterType<AudioClip>();
+    RegisterType<AudioMixerGroupSettings>();
+    RegisterType<AudioMixerExposedParameter>();
     RegisterType<AudioMixer>();
     RegisterType<AudioSource>();
     RegisterType<AudioListener>();

@@ -82,6 +82,7 @@ void RegisterUITypes() {
     RegisterType<TextGraphic>();
     RegisterType<Text>();
     RegisterType<RichText>();
+    RegisterType<ColorBlock>();
     RegisterType<Selectable>();
     RegisterType<Button>();
     RegisterType<Toggle>();

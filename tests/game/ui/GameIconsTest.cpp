@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Sprite.hpp"
-#include "game/core/GameTypes.hpp"
+#include "game/GameTypeRegistration.hpp"
 #include "game/ui/GameIcons.hpp"
 
 namespace {

@@ -1,4 +1,0 @@
-// Registers the run path and placement types with the data layer.
-#pragma once
-
-void RegisterPathTypes();

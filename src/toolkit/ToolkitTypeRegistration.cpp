@@ -1,0 +1,67 @@
+#include "toolkit/ToolkitTypeRegistration.hpp"
+
+#include "engine/anim/Animator.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/data/DataLayer.hpp"
+#include "engine/render/RenderTypes.hpp"
+#include "engine/ui/UITypes.hpp"
+#include "toolkit/audio/AudioManager.hpp"
+#include "toolkit/audio/ButtonSoundsController.hpp"
+#include "toolkit/audio/SFX.hpp"
+#include "toolkit/core/DisableOnStart.hpp"
+#include "toolkit/core/ScreenAutorotation.hpp"
+#include "toolkit/core/SortingLayer.hpp"
+#include "toolkit/fx/FX.hpp"
+#include "toolkit/fx/FXAnimatorTrigger.hpp"
+#include "toolkit/fx/FXCamShake.hpp"
+#include "toolkit/fx/FXCamShakeDef.hpp"
+#include "toolkit/fx/FacingCamera.hpp"
+#include "toolkit/pooling/DelayedDestroy.hpp"
+#include "toolkit/pooling/PooledObject.hpp"
+#include "toolkit/pooling/PoolsManager.hpp"
+#include "toolkit/save/VersionData.hpp"
+#include "toolkit/spawners/PrefabSpawner.hpp"
+#include "toolkit/ui/UIIncrementableGauge.hpp"
+#include "toolkit/ui/UIInputBlocker.hpp"
+
+namespace QEL::Toolkit {
+
+void RegisterToolkitTypes() {
+    Engine::RegisterDataTypes();
+    Engine::RegisterAnimTypes();
+    Engine::RegisterRenderTypes();
+    Engine::RegisterAudioTypes();
+    Engine::RegisterUITypes();
+    // audio
+    Engine::RegisterType<SFX>();
+    Engine::RegisterType<SFXInstance>();
+    Engine::RegisterType<AudioManager>();
+    Engine::RegisterType<ButtonSoundsController>();
+    Engine::RegisterType<ButtonClickSound>();
+    // core
+    Engine::RegisterType<DisableOnStart>();
+    Engine::RegisterType<ScreenAutorotation>();
+    Engine::RegisterType<SortingLayer>();
+    // fx
+    Engine::RegisterType<FX>();
+    Engine::RegisterType<FXAnimatorTrigger>();
+    Engine::RegisterType<FXAnimatorTrigger::TriggerData>();
+    Engine::RegisterType<FXCamShake>();
+    Engine::RegisterType<FXCamShake::TriggerData>();
+    Engine::RegisterType<FXCamShakeDef>();
+    Engine::RegisterType<FacingCamera>();
+    // pooling
+    Engine::RegisterType<Pooling::PooledObject>();
+    Engine::RegisterType<Pooling::PoolsManager>();
+    Engine::RegisterType<Pooling::DelayedDestroy>();
+    // save
+    Engine::RegisterType<VersionData>();
+    // spawners
+    Engine::RegisterType<GenericPrefabSpawner<Engine::Transform>>();
+    Engine::RegisterType<PrefabSpawner>();
+    // ui
+    Engine::RegisterType<UI::UIIncrementableGauge>();
+    Engine::RegisterType<UIInputBlocker>();
+}
+
+}  // namespace QEL::Toolkit

@@ -1,6 +1,0 @@
-// Registers the template spawners.
-#pragma once
-
-namespace QEL::Toolkit {
-void RegisterSpawnersTypes();
-}  // namespace QEL::Toolkit
