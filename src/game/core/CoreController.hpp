@@ -22,7 +22,7 @@ class CamController;
 class LevelBuilderMultipleSections;
 class ScoreController;
 class Player;
-class UpgradeValues;
+class UpgradableController;
 class VehicleDataDef;
 
 class CoreController : public CoreBehaviour {
@@ -71,8 +71,8 @@ public:
     // Called before each warm-up with the unlocked roster and the last vehicle won.
     void SetUnlockedWeaponsDef(std::vector<Engine::Ref<VehicleDataDef>> vehicles, VehicleDataDef* lastReward);
 
-    // The upgrade values given to each new runner (the application controller's); may be none.
-    void SetUpgradeValues(const UpgradeValues* upgrades) { upgrades_ = upgrades; }
+    // Where each new runner reads its upgrade values (the application controller's); may be none.
+    void SetUpgradableController(UpgradableController* upgrades) { upgrades_ = upgrades; }
 
     void Warmup(int64_t levelIdx);
     // Warms up levelIdx with the given seed instead of the seed rule (tools, tests, the debug
@@ -125,7 +125,7 @@ private:
     int64_t currentLevelIdx_ = 0;
     Engine::Ref<Player> currentPlayer_;
     bool reviveDone_ = false;
-    const UpgradeValues* upgrades_ = nullptr;
+    UpgradableController* upgrades_ = nullptr;
     std::vector<Engine::Ref<VehicleDataDef>> unlockedVehiclesDef_;
     Engine::Ref<VehicleDataDef> lastRewardVehicleDef_;
 };

@@ -8,7 +8,7 @@
 #include "engine/data/Instantiate.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/meta/VehicleDataDef.hpp"
-#include "game/core/UpgradeValues.hpp"
+#include "game/meta/UpgradableController.hpp"
 #include "game/runner/DamageScript.hpp"
 #include "game/runner/HelperCatchVehicule.hpp"
 #include "game/runner/RunnerConfig.hpp"
@@ -39,9 +39,9 @@ void Player::DeclareFields(Engine::FieldDeclarer<Player>& f) {
 
 // ---- set-up and start ------------------------------------------------------------------------
 
-void Player::Setup(const UpgradeValues* upgrades, const VehicleDataDef* startVehicule) {
-    timeFlyAdd = upgrades ? upgrades->GetUpgradeValue(jumpAddID) : 0.0f;
-    addLifeVehicule = upgrades ? upgrades->GetUpgradeValue(addLifeVehiculeID) : 0.0f;
+void Player::Setup(UpgradableController* upgrades, const VehicleDataDef* startVehicule) {
+    timeFlyAdd = upgrades ? upgrades->GetValue(jumpAddID) : 0.0f;
+    addLifeVehicule = upgrades ? upgrades->GetValue(addLifeVehiculeID) : 0.0f;
 
     HideCatchRing();
     ShowWarning(false);

@@ -23,7 +23,7 @@
 namespace Engine {
 class Collider;
 }
-class UpgradeValues;
+class UpgradableController;
 class Vehicule;
 class VehicleDataDef;
 class HelperCatchVehicule;
@@ -78,7 +78,7 @@ public:
 
     // At warm-up: reads the upgrade values (none: 0), stops the steering, and mounts the start
     // vehicle or, without one, prepares the runner on foot (tutorial mode when configured).
-    void Setup(const UpgradeValues* upgrades, const VehicleDataDef* startVehicule);
+    void Setup(UpgradableController* upgrades, const VehicleDataDef* startVehicule);
     // The run starts: steering motion on; runs on foot or starts the vehicle's fuel clock.
     void Go();
     // The vehicle's fuel is about to run out: the marker, and in the tutorial the freeze countdown.

@@ -15,11 +15,11 @@
 #include "engine/core/Haptics.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "game/core/UpgradeValues.hpp"
 #include "game/runner/Player.hpp"
 #include "game/runner/PlayerAnim.hpp"
 #include "game/runner/SwerveRunnerRotation.hpp"
 #include "game/runner/WarningPlayer.hpp"
+#include "support/TestUpgrades.hpp"
 #include "toolkit/vibration/VibrationManager.hpp"
 
 using RunnerTesting::SignedYaw;
@@ -29,15 +29,6 @@ namespace {
 constexpr float kRunHeight = 0.337f;
 // A drag of 0.5% of the 960-pixel screen height: 36 degrees asked, 30 allowed.
 constexpr float k36DegreesPixels = 4.8f;
-
-class FakeUpgrades : public UpgradeValues {
-public:
-    std::map<std::string, float> values;
-    float GetUpgradeValue(const std::string& upgradeId) const override {
-        auto it = values.find(upgradeId);
-        return it == values.end() ? 0.0f : it->second;
-    }
-};
 
 // The runner object as its template builds it: body, steering, animator front, a visual child
 // with the animator, a warning marker child, and the runner itself wired to them.
@@ -98,8 +89,8 @@ public:
     float VisualHeight() const { return player->visual->GetPosition().y; }
     float TimeScale() { return level.Clock().TimeScale(); }
     // Setup without a start vehicle, then the run starts.
-    void StartOnFoot(const UpgradeValues* upgrades = nullptr) {
-        player->Setup(upgrades, nullptr);
+    void StartOnFoot(TestUpgrades* upgrades = nullptr) {
+        player->Setup(upgrades ? upgrades->Controller() : nullptr, nullptr);
         player->Go();
     }
 
@@ -183,8 +174,7 @@ TEST(RunnerJump, LastsTimeFlyPlusUpgradeInScaledSecondsThenLandsOnFoot) {
         {"jump upgrade 0.5 added", true, 1.0f, 20},
         {"at half speed the same scaled duration takes twice as long", true, 0.5f, 40},
     };
-    FakeUpgrades upgrades;
-    upgrades.values = {{"jump_add", 0.5f}, {"life_add", 7.0f}};
+    TestUpgrades upgrades({{"jump_add", 0.5f}, {"life_add", 7.0f}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunnerRig rig;

@@ -21,7 +21,6 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/UIImage.hpp"
 #include "game/core/CoreController.hpp"
-#include "game/core/UpgradeValues.hpp"
 #include "game/meta/VehicleDataDef.hpp"
 #include "game/runner/AIManager.hpp"
 #include "game/runner/DamageScript.hpp"
@@ -36,19 +35,12 @@
 #include "game/runner/WarningPlayer.hpp"
 #include "toolkit/fx/FX.hpp"
 #include "toolkit/ui/UIIncrementableGauge.hpp"
+#include "support/TestUpgrades.hpp"
 #include "toolkit/vibration/VibrationManager.hpp"
 
 namespace {
 
 constexpr float kStep = Engine::Clock::kDefaultFixedStep;
-
-class FuelUpgrade : public UpgradeValues {
-public:
-    float value = 0.0f;
-    float GetUpgradeValue(const std::string& upgradeId) const override {
-        return upgradeId == "life_add" ? value : 0.0f;
-    }
-};
 
 bool SameColor(const Engine::Color& a, const Engine::Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -214,8 +206,8 @@ struct Rig {
     void MountOnFoot(Vehicule* v) {
         ring->SendTriggerEnter(ColliderOf(v));
     }
-    void StartOnFoot(const UpgradeValues* upgrades = nullptr) {
-        player->Setup(upgrades, nullptr);
+    void StartOnFoot(TestUpgrades* upgrades = nullptr) {
+        player->Setup(upgrades ? upgrades->Controller() : nullptr, nullptr);
         player->Go();
     }
     bool Marked(Vehicule* v) const { return v->hightlight->IsActiveSelf(); }
@@ -253,8 +245,7 @@ struct Rig {
 TEST(VehiculeFuel, WarningAtFuelPlusUpgradeMinusWarningTimeAndThrownOffWhenEmpty) {
     Rig rig;
     rig.level.coreDef->vehicules.timeBeforeEndStartWarning = 1.5f;
-    FuelUpgrade upgrade;
-    upgrade.value = 2.0f;
+    TestUpgrades upgrade({{"life_add", 2.0f}});
     Vehicule* v = rig.MakeVehicule(glm::vec3(0.0f, 0.0f, 0.5f), 3, 5.0f);
     rig.StartOnFoot(&upgrade);
     rig.level.Steps(10);
