@@ -1,8 +1,17 @@
 #include "engine/core/Clock.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 namespace Engine {
+
+int64_t Clock::UtcNowTicks() const {
+    if (hasUtcOverride_) return utcOverride_;
+    // 0001-01-01 to 1970-01-01 in ticks.
+    constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return kUnixEpochTicks + std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100;
+}
 
 int Clock::BeginFrame(float realDeltaTime) {
     float real = std::max(0.0f, realDeltaTime);

@@ -32,6 +32,12 @@ public:
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     bool InFixedStep() const { return inFixedStep_; }
+    // The wall clock in UTC, in ticks of 100 ns since 0001-01-01 00:00 UTC; a time set by a test
+    // stands until it is cleared.
+    static constexpr int64_t kTicksPerSecond = 10'000'000;
+    int64_t UtcNowTicks() const;
+    void SetUtcNowTicks(int64_t ticks) { utcOverride_ = ticks; hasUtcOverride_ = true; }
+    void ClearUtcNowTicks() { hasUtcOverride_ = false; }
 
     // Starts a frame that took realDeltaTime seconds of real time; returns the number of physics
     // steps the frame owes.
@@ -53,6 +59,8 @@ private:
     int64_t frameCount_ = 0;
     int targetFrameRate_ = 60;
     bool inFixedStep_ = false;
+    int64_t utcOverride_ = 0;
+    bool hasUtcOverride_ = false;
 };
 
 }  // namespace Engine
