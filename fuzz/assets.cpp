@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "Game.hpp"
@@ -44,6 +46,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // An empty asset folder: the documents are the only assets, so every run reads the same.
     emptyFolder = std::filesystem::temp_directory_path() / ("wreckway-fuzz-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(emptyFolder);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(emptyFolder, ignored);
+    });
     return 0;
 }
 
