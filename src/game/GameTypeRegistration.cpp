@@ -28,6 +28,8 @@
 #include "game/levelgen/SectionsBuilderAvoidIntersection.hpp"
 #include "game/levelgen/StartSection.hpp"
 #include "game/meta/CustomizableDef.hpp"
+#include "game/meta/IdleController.hpp"
+#include "game/meta/MetaDef.hpp"
 #include "game/meta/UpgradableDef.hpp"
 #include "game/meta/VehicleDataDef.hpp"
 #include "game/meta/VehiclesData.hpp"
@@ -99,6 +101,9 @@ void RegisterGameTypes() {
     Engine::RegisterType<UpgradableLevelBase>();
     Engine::RegisterType<UpgradableValueBase>();
     Engine::RegisterType<UpgradableDef>();
+    Engine::RegisterType<IdleConf>();
+    Engine::RegisterType<MetaDef>();
+    Engine::RegisterType<IdleController>();
     // runner
     Engine::RegisterType<Player>();
     Engine::RegisterType<PlayerAnim>();
