@@ -12,7 +12,7 @@ void LevelBuilderBase::DeclareFields(Engine::FieldDeclarer<LevelBuilderBase>& f)
 void LevelBuilderBase::GenerateLevel(CoreController* core, Engine::Transform* container,
                                      Engine::SeededRandom& random, int currentSeed) {
     dynamicCont = container;
-    _GenerateLevel(core, random, currentSeed);
+    GenerateLevelSteps(core, random, currentSeed);
     debugForcedLevel.clear();
 }
 

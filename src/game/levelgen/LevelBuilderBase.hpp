@@ -35,7 +35,7 @@ public:
     static void DeclareFields(Engine::FieldDeclarer<LevelBuilderBase>& f);
 
 protected:
-    virtual void _GenerateLevel(CoreController* core, Engine::SeededRandom& random, int currentSeed) = 0;
+    virtual void GenerateLevelSteps(CoreController* core, Engine::SeededRandom& random, int currentSeed) = 0;
     // The level's templates from the progression, with this builder's forced level and avoided
     // templates.
     SectionList DrawTemplates(int64_t levelIdx, Engine::SeededRandom& random);

@@ -23,7 +23,7 @@ void LevelBuilderMultipleSections::DeclareFields(Engine::FieldDeclarer<LevelBuil
         .Field("endTransform", &LevelBuilderMultipleSections::endTransform);
 }
 
-void LevelBuilderMultipleSections::_GenerateLevel(CoreController* core, Engine::SeededRandom& random,
+void LevelBuilderMultipleSections::GenerateLevelSteps(CoreController* core, Engine::SeededRandom& random,
                                                   int currentSeed) {
     const int64_t levelIdx = core ? core->CurrentLevelIdx() : 0;
     lastAttempts_ = 0;

@@ -48,7 +48,7 @@ public:
     static void DeclareFields(Engine::FieldDeclarer<LevelBuilderMultipleSections>& f);
 
 protected:
-    void _GenerateLevel(CoreController* core, Engine::SeededRandom& random, int currentSeed) override;
+    void GenerateLevelSteps(CoreController* core, Engine::SeededRandom& random, int currentSeed) override;
     void SetCurrentSectionIndex(int index) { currentSectionIndex_ = index; }
 
 private:

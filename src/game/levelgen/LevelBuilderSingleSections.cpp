@@ -10,7 +10,7 @@ void LevelBuilderSingleSections::DeclareFields(Engine::FieldDeclarer<LevelBuilde
     f.Field("_CurrentSection", &LevelBuilderSingleSections::_CurrentSection);
 }
 
-void LevelBuilderSingleSections::_GenerateLevel(CoreController* core, Engine::SeededRandom& levelRandom,
+void LevelBuilderSingleSections::GenerateLevelSteps(CoreController* core, Engine::SeededRandom& levelRandom,
                                                 int currentSeed) {
     random = &levelRandom;
     currentLevelPrefabs = DrawTemplates(core ? core->CurrentLevelIdx() : 0, levelRandom);
