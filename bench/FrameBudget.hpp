@@ -15,7 +15,8 @@ public:
     ~FrameBudget() {
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         if (state_.iterations() > 0) {
-            state_.counters["frame_fraction"] = seconds / static_cast<double>(state_.iterations()) / kFrameSeconds;
+            state_.counters["frame_fraction"] =
+                seconds / static_cast<double>(state_.iterations()) / kFrameSeconds;
         }
     }
 

@@ -32,7 +32,9 @@ constexpr int kHeight = 960;
 
 struct Spin : Component {
     float speed = 45.0f;
-    void Update() override { GetTransform().Rotate({0.0f, speed * GetWorld()->GetClock().DeltaTime(), 0.0f}); }
+    void Update() override {
+        GetTransform().Rotate({0.0f, speed * GetWorld()->GetClock().DeltaTime(), 0.0f});
+    }
 };
 
 // The scene and what it refers to.
@@ -71,19 +73,26 @@ struct DemoScene {
             return o;
         };
         add(PrimitiveType::Plane, Make("Standard", Color(0.35f, 0.36f, 0.4f)), {0, 0, 180}, {12, 1, 400});
-        add(PrimitiveType::Plane, Make("Standard", Color(0.42f, 0.75f, 0.29f)), {0, -0.03f, 180}, {240, 1, 400});
+        add(PrimitiveType::Plane, Make("Standard", Color(0.42f, 0.75f, 0.29f)), {0, -0.03f, 180},
+            {240, 1, 400});
 
-        std::vector<Material*> palette = {Make("Standard", Color(0.91f, 0.25f, 0.18f)), Make("Standard", Color(0.98f, 0.78f, 0.2f)),
-                                          Make("Standard", Color(0.23f, 0.49f, 0.94f)), Make("Tinted", Color(1.0f, 0.54f, 0.15f)),
-                                          Make("Standard", Color(0.95f, 0.95f, 0.93f)), Make("Transparent", Color(0.6f, 0.85f, 1.0f, 0.45f))};
-        const PrimitiveType shapes[] = {PrimitiveType::Cone, PrimitiveType::Cylinder, PrimitiveType::RoundedBox, PrimitiveType::Sphere,
-                                        PrimitiveType::Wedge, PrimitiveType::Box, PrimitiveType::Capsule};
+        std::vector<Material*> palette = {Make("Standard", Color(0.91f, 0.25f, 0.18f)),
+                                          Make("Standard", Color(0.98f, 0.78f, 0.2f)),
+                                          Make("Standard", Color(0.23f, 0.49f, 0.94f)),
+                                          Make("Tinted", Color(1.0f, 0.54f, 0.15f)),
+                                          Make("Standard", Color(0.95f, 0.95f, 0.93f)),
+                                          Make("Transparent", Color(0.6f, 0.85f, 1.0f, 0.45f))};
+        const PrimitiveType shapes[] = {
+            PrimitiveType::Cone,  PrimitiveType::Cylinder, PrimitiveType::RoundedBox, PrimitiveType::Sphere,
+            PrimitiveType::Wedge, PrimitiveType::Box,      PrimitiveType::Capsule};
         for (int i = 0; i < props; ++i) {
             int row = i / 10;
             int col = i % 10;
             float side = col < 5 ? -1.0f : 1.0f;
-            glm::vec3 pos(side * (7.0f + static_cast<float>(col % 5) * 2.2f), 0.6f, 6.0f + static_cast<float>(row) * 6.0f);
-            SceneObject* o = add(shapes[i % 7], palette[static_cast<size_t>(i) % palette.size()], pos, glm::vec3(1.2f));
+            glm::vec3 pos(side * (7.0f + static_cast<float>(col % 5) * 2.2f), 0.6f,
+                          6.0f + static_cast<float>(row) * 6.0f);
+            SceneObject* o =
+                add(shapes[i % 7], palette[static_cast<size_t>(i) % palette.size()], pos, glm::vec3(1.2f));
             if (col == 0) o->AddComponent<Spin>();
         }
 

@@ -56,11 +56,13 @@ struct Horde {
         manager->ActiveManager(true);
 
         for (int i = 0; i < kObstacles; ++i) {
-            const glm::vec3 at(static_cast<float>(i % 10) * 1.5f - 7.0f, 0.5f, 10.0f + static_cast<float>(i / 10) * 8.0f);
+            const glm::vec3 at(static_cast<float>(i % 10) * 1.5f - 7.0f, 0.5f,
+                               10.0f + static_cast<float>(i / 10) * 8.0f);
             MakeDamageable("Obstacle", at, true);
         }
         for (int i = 0; i < kZombies; ++i) {
-            const glm::vec3 at(static_cast<float>(i % 12) * 1.2f - 7.0f, 0.0f, 20.0f + static_cast<float>(i / 12) * 3.0f);
+            const glm::vec3 at(static_cast<float>(i % 12) * 1.2f - 7.0f, 0.0f,
+                               20.0f + static_cast<float>(i / 12) * 3.0f);
             DamageScript* d = MakeDamageable("Zombie", at, false);
             auto* zombie = d->GetSceneObject()->AddComponent<AIZombie>();
             zombie->damageScript = d;

@@ -23,7 +23,8 @@ struct Level : Bench::GameScene {
     Level() {
         render = world.AddSystem(Engine::RenderSystem::CreateNull());
         world.AddSystem(std::make_unique<Engine::UISystem>());
-        if (const RunBootstrap* bootstrap = world.FindObjectOfType<RunBootstrap>(true)) vehicles = bootstrap->vehicles;
+        if (const RunBootstrap* bootstrap = world.FindObjectOfType<RunBootstrap>(true))
+            vehicles = bootstrap->vehicles;
         Restart();
         // A second warm-up: every pooled copy the level needs now exists.
         Restart();

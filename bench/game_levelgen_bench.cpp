@@ -19,7 +19,8 @@ struct Scene : Bench::GameScene {
         if (progression == nullptr || builder == nullptr || progression->sections.empty()) return;
         builder->debugForcedLevel.clear();
         for (int i = 0; i < count; ++i) {
-            builder->debugForcedLevel.push_back(progression->sections[static_cast<size_t>(i) % progression->sections.size()]);
+            builder->debugForcedLevel.push_back(
+                progression->sections[static_cast<size_t>(i) % progression->sections.size()]);
         }
     }
 };

@@ -80,8 +80,12 @@ void SaveTypicalRecord(benchmark::State& state, bool flush) {
     }
 }
 
-void BM_SaveTypicalRecordDurable(benchmark::State& state) { SaveTypicalRecord(state, true); }
-void BM_SaveTypicalRecordWithoutFsync(benchmark::State& state) { SaveTypicalRecord(state, false); }
+void BM_SaveTypicalRecordDurable(benchmark::State& state) {
+    SaveTypicalRecord(state, true);
+}
+void BM_SaveTypicalRecordWithoutFsync(benchmark::State& state) {
+    SaveTypicalRecord(state, false);
+}
 
 // The text alone, without any file.
 void BM_TypicalRecordToText(benchmark::State& state) {

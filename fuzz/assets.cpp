@@ -44,7 +44,8 @@ std::vector<std::string> SplitDocuments(std::string_view text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     App::RegisterAllTypes();
     // An empty asset folder: the documents are the only assets, so every run reads the same.
-    emptyFolder = std::filesystem::temp_directory_path() / ("wreckway-fuzz-assets-" + std::to_string(::getpid()));
+    emptyFolder =
+        std::filesystem::temp_directory_path() / ("wreckway-fuzz-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(emptyFolder);
     std::atexit([] {
         std::error_code ignored;

@@ -26,7 +26,8 @@ public:
         result.text = it->second;
         return result;
     }
-    bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view contents, std::string&) override {
+    bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view contents,
+                               std::string&) override {
         files[file] = std::string(contents);
         return true;
     }
@@ -40,7 +41,9 @@ std::filesystem::path file;
 // Keys the seeds and the dictionary use.
 constexpr const char* kKeys[] = {"a", "b", "volume", "level", "name", ""};
 
-bool SameFloat(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool SameFloat(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 
 namespace App {
 
-void DemoMotion::Start() { start_ = GetTransform().GetLocalPosition(); }
+void DemoMotion::Start() {
+    start_ = GetTransform().GetLocalPosition();
+}
 
 void DemoMotion::Update() {
     const float dt = GetWorld()->GetClock().DeltaTime();

@@ -19,10 +19,10 @@ namespace App {
 class DemoMotion final : public Engine::Component {
 public:
     glm::vec3 velocity{0.0f};
-    float loopLength = 0.0f;   // 0: never comes back
-    glm::vec3 spin{0.0f};      // degrees per second around each axis
+    float loopLength = 0.0f;  // 0: never comes back
+    glm::vec3 spin{0.0f};     // degrees per second around each axis
     float bobHeight = 0.0f;
-    float bobSpeed = 1.0f;     // bobs per second
+    float bobSpeed = 1.0f;  // bobs per second
 
     static void DeclareFields(Engine::FieldDeclarer<DemoMotion>& f) {
         f.Field("velocity", &DemoMotion::velocity)

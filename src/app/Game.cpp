@@ -37,8 +37,8 @@ void RegisterAllTypes() {
 
 bool StartGame(Engine::World& world, const Options& options, std::string& error) {
     Engine::PhysicsWorld::Install(world);
-    Engine::AudioSystem::Install(world, options.headless ? Engine::AudioBackendKind::Null
-                                                         : Engine::AudioBackendKind::Auto);
+    Engine::AudioSystem::Install(
+        world, options.headless ? Engine::AudioBackendKind::Null : Engine::AudioBackendKind::Auto);
     if (options.inputFile) {
         std::vector<Engine::ScriptedEvent> events;
         if (!Engine::ScriptedInput::Load(*options.inputFile, events, error)) return false;
@@ -65,8 +65,8 @@ bool StartGame(Engine::World& world, const Options& options, std::string& error)
 bool CheckContentOfRun(const Options& options, std::string& error) {
     const size_t problems = Engine::AssetDatabase::Shared().Problems().size();
     if (problems == 0) return true;
-    std::string text = fmt::format("the content of the scene '{}' has {} problem{} (logged above)", options.scene,
-                                   problems, problems == 1 ? "" : "s");
+    std::string text = fmt::format("the content of the scene '{}' has {} problem{} (logged above)",
+                                   options.scene, problems, problems == 1 ? "" : "s");
     if (!options.headless) {
         Engine::Log::Error(text);
         return true;
@@ -80,14 +80,17 @@ std::string GameSummary(const Engine::World& world) {
     std::string line = fmt::format("frames={} time={:.3f}", clock.FrameCount(), clock.Time());
     const CoreController* core = world.FindObjectOfType<CoreController>(true);
     if (core == nullptr) return line + " state=none";
-    line += fmt::format(" state={} level={} seed={}", StateName(*core), core->CurrentLevelIdx() + 1, core->currentSeed);
+    line += fmt::format(" state={} level={} seed={}", StateName(*core), core->CurrentLevelIdx() + 1,
+                        core->currentSeed);
     if (const Player* player = core->CurrentPlayer()) {
         glm::vec3 p = player->GetTransform().GetPosition();
         line += fmt::format(" runnerX={:.3f} runnerZ={:.3f}", p.x, p.z);
     }
-    if (const ScoreController* score = core->scoreController.Get()) line += fmt::format(" score={}", score->Score());
+    if (const ScoreController* score = core->scoreController.Get())
+        line += fmt::format(" score={}", score->Score());
     // The multiplier of the farthest win zone passed.
-    if (core->GameStateMachine.CurrentState() == &core->GS_WON) line += fmt::format(" mult={:.1f}", core->multCurrency);
+    if (core->GameStateMachine.CurrentState() == &core->GS_WON)
+        line += fmt::format(" mult={:.1f}", core->multCurrency);
     return line;
 }
 

@@ -98,11 +98,12 @@ int RunLevelTool(const Options& options, std::FILE* out, const LevelVisitor& aft
     const CoreDef* def = core->def.Get();
     const std::optional<float> deltaMax = def ? LevelBandCheck::RunnerDeltaMax(*def) : std::nullopt;
     if (!deltaMax) {
-        fmt::print(stderr, "wreckway: the configuration has no runner template with steering: the band is unknown\n");
+        fmt::print(stderr,
+                   "wreckway: the configuration has no runner template with steering: the band is unknown\n");
         return 2;
     }
-    fmt::print(out, "band: |x| <= {:.2f} (the runner's deltaMax) for triggers, <= {:.2f} for elements\n", *deltaMax,
-               *deltaMax + LevelBandCheck::kMargin);
+    fmt::print(out, "band: |x| <= {:.2f} (the runner's deltaMax) for triggers, <= {:.2f} for elements\n",
+               *deltaMax, *deltaMax + LevelBandCheck::kMargin);
 
     const auto [first, last] = *options.levels;
     const int firstSeed = options.seed.value_or(core->currentSeed);
@@ -137,8 +138,9 @@ int RunLevelTool(const Options& options, std::FILE* out, const LevelVisitor& aft
         for (const std::string& problem : band) fmt::print(out, "  {}\n", problem);
         if (afterLevel) afterLevel(index, world);
     }
-    fmt::print(out, "{} level(s), {} needed the fallback or could not be built, {} with elements outside the band\n",
-               last - first + 1, failed, outsideBand);
+    fmt::print(
+        out, "{} level(s), {} needed the fallback or could not be built, {} with elements outside the band\n",
+        last - first + 1, failed, outsideBand);
     // As the game does when it quits: the pools let go of their copies before the world goes.
     world.SendApplicationQuit();
     return failed > 0 || outsideBand > 0 ? 1 : 0;

@@ -12,7 +12,8 @@ namespace App {
 
 const char* UsageLine() {
     return "usage: wreckway [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--assets DIR] "
-           "[--check-assets] [--size WxH] [--screenshot FILE] [--overlay] [--input FILE] [--scene NAME] [--seed S] [--level N] [--levels A..B] [--help]";
+           "[--check-assets] [--size WxH] [--screenshot FILE] [--overlay] [--input FILE] [--scene NAME] "
+           "[--seed S] [--level N] [--levels A..B] [--help]";
 }
 
 namespace {
@@ -90,8 +91,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             if (!value(v)) return false;
             size_t x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w <= 0 ||
-                h <= 0 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+                w <= 0 || h <= 0 || w > 16384 || h > 16384) {
                 error = "--size needs a size like 540x960, not '" + v + "'";
                 return false;
             }
@@ -114,8 +115,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             int64_t first = 0, last = 0;
             if (dots == std::string::npos || !ParseLevelIndex(v.substr(0, dots), first) ||
                 !ParseLevelIndex(v.substr(dots + 2), last) || last < first) {
-                error = fmt::format("--levels needs a range of level indices from 0 to {} like 0..9, not '{}'",
-                                    kMaxLevelIndex, v);
+                error =
+                    fmt::format("--levels needs a range of level indices from 0 to {} like 0..9, not '{}'",
+                                kMaxLevelIndex, v);
                 return false;
             }
             options.levels = std::make_pair(first, last);
@@ -147,7 +149,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         }
     }
     // The data folder's variable stands in for --data-dir: set but empty is as wrong as --data-dir "".
-    if (const char* env = std::getenv("WRECKWAY_DATA_DIR"); !options.dataDir && env != nullptr && *env == '\0') {
+    if (const char* env = std::getenv("WRECKWAY_DATA_DIR");
+        !options.dataDir && env != nullptr && *env == '\0') {
         error = "WRECKWAY_DATA_DIR is set but empty: name a folder or unset it";
         return false;
     }
@@ -160,7 +163,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         return false;
     }
     if (options.screenshot && options.headless) {
-        error = "--screenshot needs a window: leave out --headless (SDL_VIDEODRIVER=offscreen needs no display)";
+        error =
+            "--screenshot needs a window: leave out --headless (SDL_VIDEODRIVER=offscreen needs no display)";
         return false;
     }
     return true;

@@ -18,14 +18,15 @@ struct Options {
     std::optional<std::filesystem::path> assetsDir;  // --assets: the asset folder (default: the shipped one)
     bool checkAssets = false;                        // --check-assets: load every asset, report, exit
     std::optional<std::pair<int, int>> size;         // --size WxH: the window in pixels (default 540x960)
-    std::optional<std::filesystem::path> screenshot;  // --screenshot FILE: the last frame as PNG (with --frames)
-    bool overlay = false;                             // --overlay: show the development overlay from the start
-    std::optional<std::filesystem::path> inputFile;   // --input FILE: scripted presses, drags and keys
-    std::string scene = "scenes/game";                // --scene NAME: the scene to play
+    std::optional<std::filesystem::path>
+        screenshot;        // --screenshot FILE: the last frame as PNG (with --frames)
+    bool overlay = false;  // --overlay: show the development overlay from the start
+    std::optional<std::filesystem::path> inputFile;  // --input FILE: scripted presses, drags and keys
+    std::string scene = "scenes/game";               // --scene NAME: the scene to play
     // --levels A..B: generate the level indices A to B headless, report them and exit (the level tool)
     std::optional<std::pair<int64_t, int64_t>> levels;
-    std::optional<int> seed;                          // --seed S: the seed of the first level generated
-    std::optional<int64_t> level;                     // --level N: the first run's level index (0 is level 1)
+    std::optional<int> seed;       // --seed S: the seed of the first level generated
+    std::optional<int64_t> level;  // --level N: the first run's level index (0 is level 1)
     // --level and --levels take indices from 0 to kMaxLevelIndex (game/levelgen/ProgressionDef.hpp).
     bool help = false;
 };

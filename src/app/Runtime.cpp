@@ -20,8 +20,8 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/render/UIDrawListRenderer.hpp"
-#include "engine/ui/UISystem.hpp"
 #include "engine/ui/DebugGui.hpp"
+#include "engine/ui/UISystem.hpp"
 
 namespace App {
 
@@ -99,7 +99,8 @@ void Runtime::AddOverlay(Engine::World& world) {
         ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowSize(ImVec2(240, 0), ImGuiCond_FirstUseEver);
         ImGui::Begin("Development");
-        ImGui::Text("frame %.2f ms (%.0f fps)", averageFrameMs_, averageFrameMs_ > 0 ? 1000.0 / averageFrameMs_ : 0.0);
+        ImGui::Text("frame %.2f ms (%.0f fps)", averageFrameMs_,
+                    averageFrameMs_ > 0 ? 1000.0 / averageFrameMs_ : 0.0);
         ImGui::Text("render %.2f ms, %d draw calls", s.milliseconds, s.drawCalls);
         ImGui::Text("%d triangles, %d particles", s.triangles, s.particles);
         ImGui::Checkbox("collider wireframes", &showColliders_);
@@ -143,7 +144,8 @@ int Runtime::Run(Engine::World& world) {
         float dt = options_.fixedDt ? *options_.fixedDt : static_cast<float>(start - last);
         last = start;
         BeforeFrame(world);
-        if (options_.screenshot && frame + 1 == *options_.frames) renderer_->RequestScreenshot(*options_.screenshot);
+        if (options_.screenshot && frame + 1 == *options_.frames)
+            renderer_->RequestScreenshot(*options_.screenshot);
         world.Tick(dt);
         ++frame;
         const double spent = now() - start;

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     }
 
     Engine::Application& app = Engine::Application::Get();
-    app.SetPersistentDataPath(Engine::Application::ResolveDataFolder(options.dataDir, app.PersistentDataPath()));
+    app.SetPersistentDataPath(
+        Engine::Application::ResolveDataFolder(options.dataDir, app.PersistentDataPath()));
 
     Engine::World world;
     App::Runtime runtime(options);

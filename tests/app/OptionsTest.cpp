@@ -47,10 +47,12 @@ TEST(Options, BadValuesAreUsageErrorsWithTheirReason) {
         const char* error;  // a part of the error
     };
     const std::vector<Case> cases = {
-        {{"--level", "9223372036854775807"}, "--level needs a level index from 0 (the first level) to 999999999"},
+        {{"--level", "9223372036854775807"},
+         "--level needs a level index from 0 (the first level) to 999999999"},
         {{"--level", "1000000000"}, "--level needs a level index"},
         {{"--level", "-1"}, "--level needs a level index"},
-        {{"--levels", "0..9223372036854775807"}, "--levels needs a range of level indices from 0 to 999999999"},
+        {{"--levels", "0..9223372036854775807"},
+         "--levels needs a range of level indices from 0 to 999999999"},
         {{"--levels", "9223372036854775806..9223372036854775807"}, "--levels needs a range"},
         {{"--levels", "5..4"}, "--levels needs a range"},
         {{"--assets", ""}, "--assets needs a folder, not an empty name"},

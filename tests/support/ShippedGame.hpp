@@ -13,7 +13,9 @@
 namespace ShippedGame {
 
 // The engine's, the toolkit's and the game's types.
-inline void RegisterAllTypes() { RegisterGameTypes(); }
+inline void RegisterAllTypes() {
+    RegisterGameTypes();
+}
 
 struct Scene {
     Scene() {

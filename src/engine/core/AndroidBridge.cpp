@@ -22,15 +22,24 @@ constexpr const char* kSettingsClass = "android.provider.Settings$System";
 
 AndroidValue DefaultOf(AndroidType type) {
     switch (type) {
-        case AndroidType::Void: return std::monostate{};
-        case AndroidType::Bool: return false;
-        case AndroidType::Int: return int32_t{0};
-        case AndroidType::Long: return int64_t{0};
-        case AndroidType::Float: return 0.0f;
-        case AndroidType::String: return std::string();
-        case AndroidType::Object: return AndroidObject{};
-        case AndroidType::IntArray: return std::vector<int32_t>{};
-        case AndroidType::LongArray: return std::vector<int64_t>{};
+        case AndroidType::Void:
+            return std::monostate{};
+        case AndroidType::Bool:
+            return false;
+        case AndroidType::Int:
+            return int32_t{0};
+        case AndroidType::Long:
+            return int64_t{0};
+        case AndroidType::Float:
+            return 0.0f;
+        case AndroidType::String:
+            return std::string();
+        case AndroidType::Object:
+            return AndroidObject{};
+        case AndroidType::IntArray:
+            return std::vector<int32_t>{};
+        case AndroidType::LongArray:
+            return std::vector<int64_t>{};
     }
     return std::monostate{};
 }
@@ -60,7 +69,9 @@ std::string DescribeAndroidValue(const AndroidValue& value) {
         std::string operator()(const AndroidObject& o) const {
             return o ? fmt::format("{}#{}", o.className, o.id) : std::string("null");
         }
-        std::string operator()(const std::vector<int32_t>& a) const { return fmt::format("[{}]", fmt::join(a, ", ")); }
+        std::string operator()(const std::vector<int32_t>& a) const {
+            return fmt::format("[{}]", fmt::join(a, ", "));
+        }
         std::string operator()(const std::vector<int64_t>& a) const {
             std::vector<std::string> parts;
             for (int64_t l : a) parts.push_back(fmt::format("{}L", l));
@@ -75,10 +86,16 @@ std::string AndroidCall::Describe() const {
     for (const AndroidValue& a : args) parts.push_back(DescribeAndroidValue(a));
     std::string text;
     switch (kind) {
-        case Kind::FindClass: return "findClass " + className;
-        case Kind::Release: return "release " + className;
-        case Kind::GetStaticField: text = fmt::format("{}.{}", className, member); break;
-        case Kind::CallStatic: text = fmt::format("{}.{}({})", className, member, fmt::join(parts, ", ")); break;
+        case Kind::FindClass:
+            return "findClass " + className;
+        case Kind::Release:
+            return "release " + className;
+        case Kind::GetStaticField:
+            text = fmt::format("{}.{}", className, member);
+            break;
+        case Kind::CallStatic:
+            text = fmt::format("{}.{}({})", className, member, fmt::join(parts, ", "));
+            break;
         case Kind::Call:
             text = fmt::format("{}#{}.{}({})", className, targetId, member, fmt::join(parts, ", "));
             break;
@@ -87,14 +104,15 @@ std::string AndroidCall::Describe() const {
     return text;
 }
 
-AndroidBridge& AndroidBridge::Get() { return *Installed(); }
+AndroidBridge& AndroidBridge::Get() {
+    return *Installed();
+}
 
 void AndroidBridge::Set(std::shared_ptr<AndroidBridge> bridge) {
     Installed() = bridge ? std::move(bridge) : std::make_shared<RecordingAndroidBridge>();
 }
 
 // ---- the desktop stand-in ----
-
 
 namespace {
 // The record of one call before it is answered.
@@ -125,7 +143,8 @@ AndroidObject RecordingAndroidBridge::NewObject(const std::string& className) {
     return AndroidObject{nextId_++, className};
 }
 
-void RecordingAndroidBridge::SetStaticField(const std::string& className, const std::string& field, AndroidValue value) {
+void RecordingAndroidBridge::SetStaticField(const std::string& className, const std::string& field,
+                                            AndroidValue value) {
     staticFields_[{className, field}] = std::move(value);
 }
 
@@ -285,8 +304,8 @@ AndroidValue RecordingAndroidBridge::SimulateCall(const AndroidObject& target, c
                     if (e.oneShot) {
                         haptics.Vibrate(e.timings[0], e.amplitudes[0]);
                     } else {
-                        haptics.VibratePattern(e.timings, std::vector<int>(e.amplitudes.begin(), e.amplitudes.end()),
-                                               e.repeat);
+                        haptics.VibratePattern(
+                            e.timings, std::vector<int>(e.amplitudes.begin(), e.amplitudes.end()), e.repeat);
                     }
                     return std::monostate{};
                 }

@@ -45,7 +45,8 @@ public:
     // A class by its Java name ("android.os.Build$VERSION"); give it back with Release.
     virtual AndroidObject FindClass(const std::string& className) = 0;
     virtual void Release(const AndroidObject& reference) = 0;
-    virtual AndroidValue GetStaticField(const AndroidObject& cls, const std::string& field, AndroidType type) = 0;
+    virtual AndroidValue GetStaticField(const AndroidObject& cls, const std::string& field,
+                                        AndroidType type) = 0;
     virtual AndroidValue CallStatic(const AndroidObject& cls, const std::string& method,
                                     const std::vector<AndroidValue>& args, AndroidType returns) = 0;
     virtual AndroidValue Call(const AndroidObject& target, const std::string& method,
@@ -57,11 +58,13 @@ public:
         return As<T>(GetStaticField(cls, field, AndroidTypeOf<T>()));
     }
     template <typename T = std::monostate>
-    T CallStaticAs(const AndroidObject& cls, const std::string& method, const std::vector<AndroidValue>& args = {}) {
+    T CallStaticAs(const AndroidObject& cls, const std::string& method,
+                   const std::vector<AndroidValue>& args = {}) {
         return As<T>(CallStatic(cls, method, args, AndroidTypeOf<T>()));
     }
     template <typename T = std::monostate>
-    T CallAs(const AndroidObject& target, const std::string& method, const std::vector<AndroidValue>& args = {}) {
+    T CallAs(const AndroidObject& target, const std::string& method,
+             const std::vector<AndroidValue>& args = {}) {
         return As<T>(Call(target, method, args, AndroidTypeOf<T>()));
     }
     // context.getSystemService(name).
@@ -83,15 +86,24 @@ public:
 
 template <typename T>
 constexpr AndroidType AndroidTypeOf() {
-    if constexpr (std::is_same_v<T, bool>) return AndroidType::Bool;
-    else if constexpr (std::is_same_v<T, int32_t>) return AndroidType::Int;
-    else if constexpr (std::is_same_v<T, int64_t>) return AndroidType::Long;
-    else if constexpr (std::is_same_v<T, float>) return AndroidType::Float;
-    else if constexpr (std::is_same_v<T, std::string>) return AndroidType::String;
-    else if constexpr (std::is_same_v<T, AndroidObject>) return AndroidType::Object;
-    else if constexpr (std::is_same_v<T, std::vector<int32_t>>) return AndroidType::IntArray;
-    else if constexpr (std::is_same_v<T, std::vector<int64_t>>) return AndroidType::LongArray;
-    else return AndroidType::Void;
+    if constexpr (std::is_same_v<T, bool>)
+        return AndroidType::Bool;
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return AndroidType::Int;
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return AndroidType::Long;
+    else if constexpr (std::is_same_v<T, float>)
+        return AndroidType::Float;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return AndroidType::String;
+    else if constexpr (std::is_same_v<T, AndroidObject>)
+        return AndroidType::Object;
+    else if constexpr (std::is_same_v<T, std::vector<int32_t>>)
+        return AndroidType::IntArray;
+    else if constexpr (std::is_same_v<T, std::vector<int64_t>>)
+        return AndroidType::LongArray;
+    else
+        return AndroidType::Void;
 }
 
 struct AndroidCall {
@@ -121,11 +133,12 @@ public:
 
     AndroidObject FindClass(const std::string& className) override;
     void Release(const AndroidObject& reference) override;
-    AndroidValue GetStaticField(const AndroidObject& cls, const std::string& field, AndroidType type) override;
-    AndroidValue CallStatic(const AndroidObject& cls, const std::string& method, const std::vector<AndroidValue>& args,
-                            AndroidType returns) override;
-    AndroidValue Call(const AndroidObject& target, const std::string& method, const std::vector<AndroidValue>& args,
-                      AndroidType returns) override;
+    AndroidValue GetStaticField(const AndroidObject& cls, const std::string& field,
+                                AndroidType type) override;
+    AndroidValue CallStatic(const AndroidObject& cls, const std::string& method,
+                            const std::vector<AndroidValue>& args, AndroidType returns) override;
+    AndroidValue Call(const AndroidObject& target, const std::string& method,
+                      const std::vector<AndroidValue>& args, AndroidType returns) override;
 
     // Device set-up.
     void SetSdkInt(int32_t sdk) { SetStaticField("android.os.Build$VERSION", "SDK_INT", sdk); }

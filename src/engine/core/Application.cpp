@@ -24,9 +24,12 @@ Application::~Application() = default;
 
 const char* Application::PlatformName(RuntimePlatform platform) {
     switch (platform) {
-        case RuntimePlatform::Desktop: return "Desktop";
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::IPhone: return "IPhone";
+        case RuntimePlatform::Desktop:
+            return "Desktop";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhone:
+            return "IPhone";
     }
     return "Desktop";
 }

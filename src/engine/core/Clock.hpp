@@ -36,7 +36,10 @@ public:
     // stands until it is cleared.
     static constexpr int64_t kTicksPerSecond = 10'000'000;
     int64_t UtcNowTicks() const;
-    void SetUtcNowTicks(int64_t ticks) { utcOverride_ = ticks; hasUtcOverride_ = true; }
+    void SetUtcNowTicks(int64_t ticks) {
+        utcOverride_ = ticks;
+        hasUtcOverride_ = true;
+    }
     void ClearUtcNowTicks() { hasUtcOverride_ = false; }
 
     // Starts a frame that took realDeltaTime seconds of real time; returns the number of physics

@@ -5,11 +5,17 @@
 
 namespace Engine {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
 
-World* Component::GetWorld() const { return owner_ ? owner_->GetWorld() : nullptr; }
+World* Component::GetWorld() const {
+    return owner_ ? owner_->GetWorld() : nullptr;
+}
 
-std::string Component::GetName() const { return owner_ ? owner_->GetName() : std::string(); }
+std::string Component::GetName() const {
+    return owner_ ? owner_->GetName() : std::string();
+}
 
 void Component::ReportFailure(const char* call, const char* what) {
     Log::Error(fmt::format("{} of {} failed: {}", call, GetName(), what), this);

@@ -29,9 +29,13 @@ detail::PersistentSnapshot::~PersistentSnapshot() {
     --gSnapshotDepth;
 }
 
-ListenerId detail::NextListenerId() { return gNextListener++; }
+ListenerId detail::NextListenerId() {
+    return gNextListener++;
+}
 
-void SetPersistentCallRunner(PersistentCallRunner runner) { gRunner = runner; }
+void SetPersistentCallRunner(PersistentCallRunner runner) {
+    gRunner = runner;
+}
 
 void RunPersistentCall(const PersistentCall& call) {
     if (gRunner != nullptr) gRunner(call);

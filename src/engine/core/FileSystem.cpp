@@ -93,9 +93,13 @@ std::shared_ptr<FileSystem>& Installed() {
 
 }  // namespace
 
-FileSystem& FileSystem::Current() { return *Installed(); }
+FileSystem& FileSystem::Current() {
+    return *Installed();
+}
 
-std::shared_ptr<FileSystem> FileSystem::CurrentShared() { return Installed(); }
+std::shared_ptr<FileSystem> FileSystem::CurrentShared() {
+    return Installed();
+}
 
 std::shared_ptr<FileSystem> FileSystem::Install(std::shared_ptr<FileSystem> fileSystem) {
     if (!fileSystem) fileSystem = std::make_shared<PortableFileSystem>();

@@ -14,7 +14,9 @@ std::shared_ptr<HapticsBackend>& Installed() {
 }
 }  // namespace
 
-HapticsBackend& HapticsBackend::Get() { return *Installed(); }
+HapticsBackend& HapticsBackend::Get() {
+    return *Installed();
+}
 
 void HapticsBackend::Set(std::shared_ptr<HapticsBackend> backend) {
     Installed() = backend ? std::move(backend) : std::make_shared<RecordingHaptics>();
@@ -22,12 +24,15 @@ void HapticsBackend::Set(std::shared_ptr<HapticsBackend> backend) {
 
 std::string HapticsCall::Describe() const {
     switch (kind) {
-        case Kind::Vibrate: return fmt::format("vibrate {}ms amplitude {}", milliseconds, amplitude);
+        case Kind::Vibrate:
+            return fmt::format("vibrate {}ms amplitude {}", milliseconds, amplitude);
         case Kind::Pattern:
-            if (amplitudes.empty()) return fmt::format("pattern [{}] repeat {}", fmt::join(timings, ", "), repeat);
+            if (amplitudes.empty())
+                return fmt::format("pattern [{}] repeat {}", fmt::join(timings, ", "), repeat);
             return fmt::format("pattern [{}] amplitudes [{}] repeat {}", fmt::join(timings, ", "),
                                fmt::join(amplitudes, ", "), repeat);
-        case Kind::Cancel: return "cancel";
+        case Kind::Cancel:
+            return "cancel";
     }
     return "cancel";
 }

@@ -16,15 +16,22 @@ void Input::QueueTouchMove(int fingerId, glm::vec2 position) {
 void Input::QueueTouchUp(int fingerId, glm::vec2 position) {
     queue_.push_back({EventKind::TouchUp, fingerId, position});
 }
-void Input::QueueTouchCancel(int fingerId) { queue_.push_back({EventKind::TouchCancel, fingerId, {}}); }
+void Input::QueueTouchCancel(int fingerId) {
+    queue_.push_back({EventKind::TouchCancel, fingerId, {}});
+}
 void Input::QueueMouseButton(int button, bool down, glm::vec2 position) {
     queue_.push_back({down ? EventKind::MouseDown : EventKind::MouseUp, button, position});
 }
-void Input::QueueMouseMove(glm::vec2 position) { queue_.push_back({EventKind::MouseMove, 0, position}); }
-void Input::QueueKeyUp(KeyCode key) { queue_.push_back({EventKind::KeyUp, static_cast<int>(key), {}}); }
+void Input::QueueMouseMove(glm::vec2 position) {
+    queue_.push_back({EventKind::MouseMove, 0, position});
+}
+void Input::QueueKeyUp(KeyCode key) {
+    queue_.push_back({EventKind::KeyUp, static_cast<int>(key), {}});
+}
 
 Touch* Input::FindTouch(int fingerId) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [&](const Touch& t) { return t.fingerId == fingerId; });
     return it == touches_.end() ? nullptr : &*it;
 }
 
@@ -32,7 +39,8 @@ bool Input::ApplyTouch(EventKind kind, int fingerId, glm::vec2 position) {
     Touch* touch = FindTouch(fingerId);
     switch (kind) {
         case EventKind::TouchDown:
-            if (touch != nullptr && touch->phase != TouchPhase::Ended && touch->phase != TouchPhase::Canceled) {
+            if (touch != nullptr && touch->phase != TouchPhase::Ended &&
+                touch->phase != TouchPhase::Canceled) {
                 // A second down for a finger already down: treat as a move.
                 return ApplyTouch(EventKind::TouchMove, fingerId, position);
             }
@@ -41,7 +49,8 @@ bool Input::ApplyTouch(EventKind kind, int fingerId, glm::vec2 position) {
             beganThisFrame_.insert(fingerId);
             return true;
         case EventKind::TouchMove:
-            if (touch == nullptr || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) {
+            if (touch == nullptr || touch->phase == TouchPhase::Ended ||
+                touch->phase == TouchPhase::Canceled) {
                 return true;  // a move without a finger down means nothing
             }
             touch->deltaPosition += position - touch->position;
@@ -109,7 +118,8 @@ void Input::BeginFrame() {
                 if (!ButtonIndex(e.id)) break;
                 bool down = e.kind == EventKind::MouseDown;
                 if (!touchSupported_ && e.id == 0) {
-                    applied = ApplyTouch(down ? EventKind::TouchDown : EventKind::TouchUp, kMouseFinger, e.position);
+                    applied = ApplyTouch(down ? EventKind::TouchDown : EventKind::TouchUp, kMouseFinger,
+                                         e.position);
                     if (!applied) break;
                 }
                 if (!down && mouseDown_[e.id]) {
@@ -124,7 +134,8 @@ void Input::BeginFrame() {
             }
             case EventKind::MouseMove:
                 mousePosition_ = e.position;
-                if (!touchSupported_ && mouseHeld_[0]) ApplyTouch(EventKind::TouchMove, kMouseFinger, e.position);
+                if (!touchSupported_ && mouseHeld_[0])
+                    ApplyTouch(EventKind::TouchMove, kMouseFinger, e.position);
                 break;
             case EventKind::KeyUp:
                 keysUp_.insert(e.id);

@@ -17,9 +17,12 @@ std::vector<LogCapture*>& Captures() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -40,8 +43,12 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     for (LogCapture* capture : Captures()) capture->entries_.push_back(entry);
 }
 
-void Log::SetEcho(bool echo) { gEcho = echo; }
-bool Log::GetEcho() { return gEcho; }
+void Log::SetEcho(bool echo) {
+    gEcho = echo;
+}
+bool Log::GetEcho() {
+    return gEcho;
+}
 
 LogCapture::LogCapture(bool echo) : previousEcho_(Log::GetEcho()) {
     Log::SetEcho(echo);

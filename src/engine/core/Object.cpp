@@ -6,8 +6,12 @@ namespace {
 uint64_t gNextInstanceId = 1;
 }
 
-Object::Object() : instanceId_(gNextInstanceId++), life_(std::make_shared<ObjectLife>()) { life_->object = this; }
+Object::Object() : instanceId_(gNextInstanceId++), life_(std::make_shared<ObjectLife>()) {
+    life_->object = this;
+}
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+    life_->object = nullptr;
+}
 
 }  // namespace Engine

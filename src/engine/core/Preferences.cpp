@@ -41,16 +41,18 @@ void Preferences::Load() {
     if (read.status == FileReadResult::Status::Failed) {
         // Unreadable is not garbled: the player's data may be intact, so never write over it.
         readError_ = read.error;
-        Log::ErrorF("Preferences: {}; starting empty, and the file is kept as it is (not saved over "
-                    "while this session lasts)",
-                    readError_);
+        Log::ErrorF(
+            "Preferences: {}; starting empty, and the file is kept as it is (not saved over "
+            "while this session lasts)",
+            readError_);
         return;
     }
 
     std::string problem;
     try {
         const auto limitDepth = [](int depth, Json::parse_event_t event, Json& /*value*/) {
-            const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+            const bool opens =
+                event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
             if (opens && depth >= kMaxDepth) throw TooDeep{};
             return true;
         };
@@ -149,9 +151,10 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() const {
     if (!readError_.empty()) {
-        Log::ErrorF("Preferences: not saving '{}': it exists but could not be read at start ({}), and "
-                    "saving would overwrite it",
-                    file_.string(), readError_);
+        Log::ErrorF(
+            "Preferences: not saving '{}': it exists but could not be read at start ({}), and "
+            "saving would overwrite it",
+            file_.string(), readError_);
         return false;
     }
     const auto fail = [this](const std::string& reason) {

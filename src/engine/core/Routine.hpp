@@ -18,8 +18,8 @@ struct RoutineState {
     uint64_t id = 0;
     std::coroutine_handle<> leaf;  // the innermost coroutine, resumed next
     RoutineWait wait = RoutineWait::None;
-    int64_t resumeFrame = 0;  // for NextFrame and EndOfFrame: the earliest frame to resume in
-    double wakeTime = 0.0;    // for Seconds and RealSeconds
+    int64_t resumeFrame = 0;   // for NextFrame and EndOfFrame: the earliest frame to resume in
+    double wakeTime = 0.0;     // for Seconds and RealSeconds
     double waitSeconds = 0.0;  // as asked; turned into wakeTime by the scheduler
     bool armed = false;        // the scheduler has turned the wait into frames or a wake time
     std::function<bool()> until;
@@ -35,7 +35,9 @@ public:
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }

@@ -105,6 +105,8 @@ void SceneObject::SetWorldRecursive(World* world) {
     for (auto& child : children_) child->SetWorldRecursive(world);
 }
 
-void SceneObject::MarkTransformsDirty() { transform_->MarkDirty(); }
+void SceneObject::MarkTransformsDirty() {
+    transform_->MarkDirty();
+}
 
 }  // namespace Engine

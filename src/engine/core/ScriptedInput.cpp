@@ -31,8 +31,11 @@ std::string Quoted(std::string_view text, size_t maxShown = 40) {
 }
 
 bool KeyByName(const std::string& name, KeyCode& key) {
-    static const std::pair<const char*, KeyCode> kKeys[] = {
-        {"escape", KeyCode::Escape}, {"r", KeyCode::R}, {"q", KeyCode::Q}, {"u", KeyCode::U}, {"d", KeyCode::D}};
+    static const std::pair<const char*, KeyCode> kKeys[] = {{"escape", KeyCode::Escape},
+                                                            {"r", KeyCode::R},
+                                                            {"q", KeyCode::Q},
+                                                            {"u", KeyCode::U},
+                                                            {"d", KeyCode::D}};
     for (const auto& [n, k] : kKeys) {
         if (name == n) {
             key = k;
@@ -66,7 +69,8 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& source, st
         if (!(words >> verb)) return fail("expected down, move, up or key after the time");
         if (verb == "down" || verb == "move") {
             e.kind = verb == "down" ? ScriptedEvent::Kind::Down : ScriptedEvent::Kind::Move;
-            if (!(words >> e.position.x >> e.position.y)) return fail(fmt::format("'{}' needs X and Y pixels", verb));
+            if (!(words >> e.position.x >> e.position.y))
+                return fail(fmt::format("'{}' needs X and Y pixels", verb));
         } else if (verb == "up") {
             e.kind = ScriptedEvent::Kind::Up;
         } else if (verb == "key") {
@@ -86,7 +90,8 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& source, st
     return true;
 }
 
-bool ScriptedInput::Load(const std::filesystem::path& file, std::vector<ScriptedEvent>& out, std::string& error) {
+bool ScriptedInput::Load(const std::filesystem::path& file, std::vector<ScriptedEvent>& out,
+                         std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
         error = fmt::format("{}: is a folder, not a file of input events", Quoted(file.string(), 1024));

@@ -47,9 +47,13 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm
     MarkDirty();
 }
 
-glm::vec3 Transform::GetLocalEulerAngles() const { return Math::EulerAngles(localRotation_); }
+glm::vec3 Transform::GetLocalEulerAngles() const {
+    return Math::EulerAngles(localRotation_);
+}
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(Math::Euler(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(Math::Euler(degrees));
+}
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
     if (dirty_) {
@@ -62,7 +66,9 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     return worldMatrix_;
 }
 
-glm::vec3 Transform::GetPosition() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+glm::vec3 Transform::GetPosition() const {
+    return glm::vec3(LocalToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& position) {
     Transform* parent = GetParent();
@@ -79,9 +85,13 @@ void Transform::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(parent ? glm::inverse(parent->GetRotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::GetEulerAngles() const { return Math::EulerAngles(GetRotation()); }
+glm::vec3 Transform::GetEulerAngles() const {
+    return Math::EulerAngles(GetRotation());
+}
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Math::Euler(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(Math::Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     SetPosition(position);
@@ -148,9 +158,13 @@ Transform* Transform::GetParent() const {
     return parent ? &parent->GetTransform() : nullptr;
 }
 
-size_t Transform::ChildCount() const { return GetSceneObject()->ChildCount(); }
+size_t Transform::ChildCount() const {
+    return GetSceneObject()->ChildCount();
+}
 
-Transform* Transform::GetChild(size_t index) const { return &GetSceneObject()->GetChild(index)->GetTransform(); }
+Transform* Transform::GetChild(size_t index) const {
+    return &GetSceneObject()->GetChild(index)->GetTransform();
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const SceneObject* current = GetSceneObject();
@@ -186,9 +200,13 @@ std::vector<std::unique_ptr<SceneObject>>* Transform::SiblingList() const {
     return nullptr;
 }
 
-uint64_t Transform::HierarchyGeneration() { return gHierarchyGeneration; }
+uint64_t Transform::HierarchyGeneration() {
+    return gHierarchyGeneration;
+}
 
-void Transform::NoteHierarchyChange() { ++gHierarchyGeneration; }
+void Transform::NoteHierarchyChange() {
+    ++gHierarchyGeneration;
+}
 
 size_t Transform::GetSiblingIndex() const {
     auto* list = SiblingList();

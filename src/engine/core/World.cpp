@@ -11,7 +11,9 @@ World* gCurrent = nullptr;
 constexpr size_t kNoIndex = static_cast<size_t>(-1);
 }  // namespace
 
-World::World() : previousCurrent_(gCurrent) { gCurrent = this; }
+World::World() : previousCurrent_(gCurrent) {
+    gCurrent = this;
+}
 
 World::~World() {
     Clear();
@@ -20,7 +22,9 @@ World::~World() {
     if (gCurrent == this) gCurrent = previousCurrent_;
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+    return gCurrent;
+}
 
 // ---- frame ----
 
@@ -276,10 +280,12 @@ void World::Clear() {
 // ---- application notifications ----
 
 void World::SendApplicationPause(bool paused) {
-    ForEachActive([paused](Component& c) { c.Guard("OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+    ForEachActive(
+        [paused](Component& c) { c.Guard("OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
 }
 void World::SendApplicationFocus(bool focused) {
-    ForEachActive([focused](Component& c) { c.Guard("OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
+    ForEachActive(
+        [focused](Component& c) { c.Guard("OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
 }
 void World::SendApplicationQuit() {
     ForEachActive([](Component& c) { c.Guard("OnApplicationQuit", [&c] { c.OnApplicationQuit(); }); });
@@ -367,11 +373,21 @@ void World::ResumeRoutines(RoutinePhase phase) {
         } else {
             switch (state.wait) {
                 case RoutineWait::None:
-                case RoutineWait::NextFrame: ready = true; break;
-                case RoutineWait::Seconds: ready = clock_.TimeAsDouble() >= state.wakeTime; break;
-                case RoutineWait::RealSeconds: ready = clock_.UnscaledTimeAsDouble() >= state.wakeTime; break;
-                case RoutineWait::Until: ready = !state.until || state.until(); break;
-                case RoutineWait::EndOfFrame: ready = false; break;
+                case RoutineWait::NextFrame:
+                    ready = true;
+                    break;
+                case RoutineWait::Seconds:
+                    ready = clock_.TimeAsDouble() >= state.wakeTime;
+                    break;
+                case RoutineWait::RealSeconds:
+                    ready = clock_.UnscaledTimeAsDouble() >= state.wakeTime;
+                    break;
+                case RoutineWait::Until:
+                    ready = !state.until || state.until();
+                    break;
+                case RoutineWait::EndOfFrame:
+                    ready = false;
+                    break;
             }
         }
         if (ready) ResumeRoutine(entry);

@@ -9,7 +9,8 @@
 
 namespace Engine {
 
-AssetCheckResult CheckAssets(const std::filesystem::path& root, const std::vector<std::string>& requiredScenes) {
+AssetCheckResult CheckAssets(const std::filesystem::path& root,
+                             const std::vector<std::string>& requiredScenes) {
     LogCapture quiet;
     AssetCheckResult result;
     AssetDatabase database(root);
@@ -22,7 +23,8 @@ AssetCheckResult CheckAssets(const std::filesystem::path& root, const std::vecto
         bool built = !database.BuildScene(name).empty();
         bool required = std::find(requiredScenes.begin(), requiredScenes.end(), name) != requiredScenes.end();
         if (required && !built && database.Problems().size() == before)
-            empty.push_back({database.PathOf(name).lexically_relative(root).generic_string(), "/", "the scene has no objects"});
+            empty.push_back({database.PathOf(name).lexically_relative(root).generic_string(), "/",
+                             "the scene has no objects"});
     }
     // Missing required scenes, or files of another kind under their names.
     for (const std::string& name : requiredScenes) {
@@ -35,7 +37,8 @@ AssetCheckResult CheckAssets(const std::filesystem::path& root, const std::vecto
     return result;
 }
 
-int RunAssetCheck(const std::filesystem::path& root, std::FILE* out, const std::vector<std::string>& requiredScenes) {
+int RunAssetCheck(const std::filesystem::path& root, std::FILE* out,
+                  const std::vector<std::string>& requiredScenes) {
     AssetCheckResult result = CheckAssets(root, requiredScenes);
     for (const std::string& problem : result.problems) fmt::print(out, "{}\n", problem);
     fmt::print(out, "check-assets: {} assets, {} problem{}\n", result.assets, result.problems.size(),

@@ -17,7 +17,8 @@ struct AssetCheckResult {
 
 // Checks quietly: problems are returned, not logged. Each of the required scenes must exist and
 // build at least one object.
-AssetCheckResult CheckAssets(const std::filesystem::path& root, const std::vector<std::string>& requiredScenes = {});
+AssetCheckResult CheckAssets(const std::filesystem::path& root,
+                             const std::vector<std::string>& requiredScenes = {});
 // Prints each problem on a line and a summary line to out; returns the exit status: 0 when
 // there is no problem, 1 otherwise.
 int RunAssetCheck(const std::filesystem::path& root, std::FILE* out,

@@ -208,7 +208,8 @@ bool ReadNumbers(const Json& json, ReadContext& context, size_t count, bool inte
     for (size_t i = 0; i < count; ++i) {
         if (std::fabs(out[i]) > limit) {
             auto at = context.At(i);
-            context.Error(fmt::format("number {} is out of range (at most {} either way)", json[i].dump(), limit));
+            context.Error(
+                fmt::format("number {} is out of range (at most {} either way)", json[i].dump(), limit));
             ok = false;
         }
     }
@@ -422,8 +423,8 @@ bool Fits(ArgumentKind kind, EventArgument& argument) {
         case ArgumentKind::Bool:
             return std::holds_alternative<bool>(argument);
         case ArgumentKind::Integer:
-            if (const double* d = std::get_if<double>(&argument); d && IsIntegral(*d) && *d >= -kTwoTo63 &&
-                                                                    *d < kTwoTo63) {
+            if (const double* d = std::get_if<double>(&argument);
+                d && IsIntegral(*d) && *d >= -kTwoTo63 && *d < kTwoTo63) {
                 argument = static_cast<int64_t>(*d);
             }
             return std::holds_alternative<int64_t>(argument);
@@ -739,8 +740,8 @@ void ValueCodec<AnimationCurve>::Read(AnimationCurve& value, const Json& json, R
                     if (std::isinf(v[j]) && j >= 2) continue;  // a step
                     if (std::fabs(v[j]) <= kMaxFloatMagnitude) continue;
                     auto atNumber = context.At(j);
-                    context.Error(fmt::format("number {} is out of range (at most {} either way)", k[j].dump(),
-                                              kMaxFloatMagnitude));
+                    context.Error(fmt::format("number {} is out of range (at most {} either way)",
+                                              k[j].dump(), kMaxFloatMagnitude));
                     inRange = false;
                 }
                 if (!inRange) continue;

@@ -44,14 +44,16 @@ public:
         Level& top = levels_.back();
         top.key = std::move(key);
         top.duplicate = !top.keys.insert(top.key).second;
-        if (top.duplicate) context_.ErrorAt(PendingPath(), "duplicate key " + Quote(top.key) + ": the last value is kept");
+        if (top.duplicate)
+            context_.ErrorAt(PendingPath(), "duplicate key " + Quote(top.key) + ": the last value is kept");
         return true;
     }
 
-    bool parse_error(size_t, const std::string& lastToken, const nlohmann::detail::exception& error) override {
+    bool parse_error(size_t, const std::string& lastToken,
+                     const nlohmann::detail::exception& error) override {
         if (dynamic_cast<const nlohmann::detail::out_of_range*>(&error) != nullptr) {
-            context_.ErrorAt(PendingPath(), fmt::format("number {} is out of range",
-                                                        Shortened(lastToken, kMaxQuoted)));
+            context_.ErrorAt(PendingPath(),
+                             fmt::format("number {} is out of range", Shortened(lastToken, kMaxQuoted)));
             return false;
         }
         // "[json.exception.parse_error.101] parse error at line 3, ..." without the tag.

@@ -151,9 +151,8 @@ public:
     // A numeric field (or a list or vector of numbers) with its natural range:
     // f.Field("speed", &Vehicule::speed, {0, 60}).
     template <typename V, typename C>
-    requires(std::is_base_of_v<C, T> && !std::is_function_v<V>) FieldDeclarer& Field(std::string name,
-                                                                                     V C::*member,
-                                                                                     FieldRange range) {
+    requires(std::is_base_of_v<C, T> &&
+             !std::is_function_v<V>) FieldDeclarer& Field(std::string name, V C::*member, FieldRange range) {
         static_assert(detail::NumericValue<V>, "only numbers, and lists or vectors of them, have a range");
         return Add(std::move(name), member, range);
     }

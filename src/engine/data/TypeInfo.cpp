@@ -183,8 +183,8 @@ bool InRange(const FieldInfo& field, const Json& json, ReadContext& context) {
     if (json.is_number()) {
         double d = json.get<double>();
         if (d >= range.min && d <= range.max) return true;
-        context.Error(fmt::format("field {} is out of its range [{}, {}]: got {}", Quote(field.name), range.min,
-                                  range.max, DescribeJson(json)));
+        context.Error(fmt::format("field {} is out of its range [{}, {}]: got {}", Quote(field.name),
+                                  range.min, range.max, DescribeJson(json)));
         return false;
     }
     bool ok = true;

@@ -19,11 +19,15 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 KeyCode KeyFromSdl(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        default: break;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        default:
+            break;
     }
     // Printable keys carry their (lower-case) ASCII code, which is what the input model uses.
     if (key >= SDLK_SPACE && key <= '~') return static_cast<KeyCode>(key);
@@ -32,10 +36,14 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
 
 int MouseButtonFromSdl(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -136,7 +144,9 @@ float Platform::DisplayDpi() const {
     return dpi;
 }
 
-void Platform::SwapWindow() { SDL_GL_SwapWindow(window_); }
+void Platform::SwapWindow() {
+    SDL_GL_SwapWindow(window_);
+}
 
 glm::vec2 Platform::ToPixels(int x, int y) const {
     // Window points with the origin at the top left -> drawable pixels from the bottom left.
@@ -159,7 +169,8 @@ int Platform::FingerSlot(int64_t sdlFinger, bool create) {
     if (!create) return -1;
     // The lowest id no finger holds, as phones number their touches.
     int id = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) ++id;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; }))
+        ++id;
     fingers_[sdlFinger] = id;
     return id;
 }
@@ -186,13 +197,23 @@ void Platform::HandleEvent(World& world, const SDL_Event& event) {
     }
     Input& input = world.GetInput();
     switch (event.type) {
-        case SDL_QUIT: world.RequestQuit(); break;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(world, true); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(world, false); break;
+        case SDL_QUIT:
+            world.RequestQuit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(world, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(world, false);
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: world.SendApplicationFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: world.SendApplicationFocus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    world.SendApplicationFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    world.SendApplicationFocus(false);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimized_ = true;
                     SetPaused(world, true);
@@ -202,8 +223,11 @@ void Platform::HandleEvent(World& world, const SDL_Event& event) {
                     minimized_ = false;
                     SetPaused(world, false);
                     break;
-                case SDL_WINDOWEVENT_CLOSE: world.RequestQuit(); break;
-                default: break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    world.RequestQuit();
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_FINGERDOWN:
@@ -244,7 +268,8 @@ void Platform::HandleEvent(World& world, const SDL_Event& event) {
             if (key != KeyCode::None) input.QueueKeyUp(key);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -279,7 +304,8 @@ std::filesystem::path Platform::DataFolder(const std::optional<std::filesystem::
 
 void Platform::InstallURLOpener() {
     Application::Get().SetURLOpener([](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(fmt::format("Could not open {}: {}", url, SDL_GetError()));
+        if (SDL_OpenURL(url.c_str()) != 0)
+            Log::Warning(fmt::format("Could not open {}: {}", url, SDL_GetError()));
     });
 }
 

@@ -38,17 +38,22 @@ RumbleHaptics::~RumbleHaptics() {
 
 void RumbleHaptics::OnCall(const HapticsCall& call) {
     switch (call.kind) {
-        case HapticsCall::Kind::Vibrate: Rumble(call.milliseconds, call.amplitude); break;
+        case HapticsCall::Kind::Vibrate:
+            Rumble(call.milliseconds, call.amplitude);
+            break;
         case HapticsCall::Kind::Pattern: {
             // A pattern alternates off and on; the rumble plays its total "on" time at once.
             int64_t on = 0;
             for (size_t i = 1; i < call.timings.size(); i += 2) on += call.timings[i];
-            int amplitude = call.amplitudes.empty() ? kDefaultAmplitude
-                                                    : *std::max_element(call.amplitudes.begin(), call.amplitudes.end());
+            int amplitude = call.amplitudes.empty()
+                                ? kDefaultAmplitude
+                                : *std::max_element(call.amplitudes.begin(), call.amplitudes.end());
             Rumble(on, amplitude);
             break;
         }
-        case HapticsCall::Kind::Cancel: Stop(); break;
+        case HapticsCall::Kind::Cancel:
+            Stop();
+            break;
     }
 }
 

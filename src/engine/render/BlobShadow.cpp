@@ -7,7 +7,9 @@
 
 namespace Engine {
 
-BlobShadow::BlobShadow() { SetSharedMaterial(DefaultMaterial()); }
+BlobShadow::BlobShadow() {
+    SetSharedMaterial(DefaultMaterial());
+}
 
 Material* BlobShadow::DefaultMaterial() {
     static const std::shared_ptr<Material> material = [] {
@@ -19,7 +21,9 @@ Material* BlobShadow::DefaultMaterial() {
     return material.get();
 }
 
-const Mesh* BlobShadow::GetDrawMesh() const { return Primitives::Get(PrimitiveType::Plane); }
+const Mesh* BlobShadow::GetDrawMesh() const {
+    return Primitives::Get(PrimitiveType::Plane);
+}
 
 glm::mat4 BlobShadow::GetDrawMatrix() const {
     glm::vec3 p = GetTransform().GetPosition();

@@ -20,11 +20,17 @@ Camera::~Camera() {
     WorldRegistry<Camera>::Remove(*this);
 }
 
-void Camera::OnEnable() { WorldRegistry<Camera>::Add(*this); }
+void Camera::OnEnable() {
+    WorldRegistry<Camera>::Add(*this);
+}
 
-void Camera::OnDisable() { WorldRegistry<Camera>::Remove(*this); }
+void Camera::OnDisable() {
+    WorldRegistry<Camera>::Remove(*this);
+}
 
-uint64_t Camera::LookupVisits() { return gLookupVisits; }
+uint64_t Camera::LookupVisits() {
+    return gLookupVisits;
+}
 
 Camera* Camera::Main() {
     World* world = World::Current();
@@ -39,7 +45,8 @@ Camera* Camera::Main(const World& world) {
         ++gLookupVisits;
         if (best == nullptr || (c->isMain && !best->isMain)) {
             best = c;
-        } else if (c->isMain == best->isMain && ComesBeforeInHierarchy(*c->GetSceneObject(), *best->GetSceneObject())) {
+        } else if (c->isMain == best->isMain &&
+                   ComesBeforeInHierarchy(*c->GetSceneObject(), *best->GetSceneObject())) {
             best = c;
         }
     }
@@ -101,7 +108,8 @@ glm::mat4 Camera::WorldToCameraMatrix() const {
 glm::mat4 Camera::ProjectionMatrix() const {
     float nearPlane = std::max(nearClipPlane, 1e-4f);
     float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)), GetAspect(), nearPlane, farPlane);
+    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)), GetAspect(), nearPlane,
+                                 farPlane);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {

@@ -145,7 +145,8 @@ struct Walker {
         order.reserve(system.Particles().size());
         for (const Particle& p : system.Particles()) order.push_back({Depth(system.WorldPosition(p)), &p});
         if (material->GetBlendMode() == BlendMode::AlphaBlend) {
-            std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            std::stable_sort(order.begin(), order.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
         }
         DrawItem item;
         item.material = material;
@@ -155,7 +156,8 @@ struct Walker {
             glm::vec3 centre = system.WorldPosition(*p);
             float half = p->size * 0.5f;
             Color c = p->color;
-            if (system.main.fadeOut && p->startLifetime > 0.0f) c.a *= std::clamp(p->remainingLifetime / p->startLifetime, 0.0f, 1.0f);
+            if (system.main.fadeOut && p->startLifetime > 0.0f)
+                c.a *= std::clamp(p->remainingLifetime / p->startLifetime, 0.0f, 1.0f);
             uint32_t packed = PackColor(c);
             const glm::vec3 corners[4] = {centre + (-right - up) * half, centre + (right - up) * half,
                                           centre + (right + up) * half, centre + (-right + up) * half};

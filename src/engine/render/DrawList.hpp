@@ -59,8 +59,8 @@ struct DrawItem {
 };
 
 struct FrameDrawList {
-    std::vector<DrawItem> opaque;       // by queue, then material and mesh
-    std::vector<DrawItem> transparent;  // by queue, sorting order, then far to near
+    std::vector<DrawItem> opaque;          // by queue, then material and mesh
+    std::vector<DrawItem> transparent;     // by queue, sorting order, then far to near
     std::vector<Vertex> particleVertices;  // four a quad
     int culled = 0;
     int particles = 0;

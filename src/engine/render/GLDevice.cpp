@@ -1,9 +1,9 @@
 #include "engine/render/GLDevice.hpp"
 
-#include <initializer_list>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -20,7 +20,9 @@ namespace {
 // objects of a device gone are left to their dead context.
 uint64_t gGeneration = 0;
 bool gAlive = false;
-bool Live(uint64_t generation) { return gAlive && generation == gGeneration; }
+bool Live(uint64_t generation) {
+    return gAlive && generation == gGeneration;
+}
 
 struct GpuMesh final : GpuObject {
     uint64_t generation = gGeneration;
@@ -189,7 +191,9 @@ GLuint Compile(GLenum stage, const std::string& source, const char* label) {
     return shader;
 }
 
-void SetColor(GLint location, const Color& c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+void SetColor(GLint location, const Color& c) {
+    glUniform4f(location, c.r, c.g, c.b, c.a);
+}
 
 }  // namespace
 
@@ -215,16 +219,20 @@ void EnableVertexAttributes(std::initializer_list<GLuint> attributes) {
         glEnableVertexAttribArray(a);
         switch (a) {
             case 0:
-                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                      reinterpret_cast<void*>(offsetof(Vertex, position)));
                 break;
             case 1:
-                glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+                glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                      reinterpret_cast<void*>(offsetof(Vertex, normal)));
                 break;
             case 2:
-                glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+                glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                      reinterpret_cast<void*>(offsetof(Vertex, uv)));
                 break;
             default:
-                glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+                glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                      reinterpret_cast<void*>(offsetof(Vertex, color)));
                 break;
         }
     }
@@ -246,7 +254,8 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
     }
     std::unique_ptr<GLDevice> device(new GLDevice());
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    device->description_ = fmt::format("{}{} on {}", desktop ? "OpenGL " : "", version, renderer ? renderer : "?");
+    device->description_ =
+        fmt::format("{}{} on {}", desktop ? "OpenGL " : "", version, renderer ? renderer : "?");
     ++gGeneration;
     gAlive = true;
 
@@ -268,7 +277,8 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
 
     device->skyProgram_.reset(device->BuildProgram(kSkyVertex, kSkyFragment, "", "Sky"));
     device->lineProgram_.reset(device->BuildProgram(kLineVertex, kLineFragment, "", "Lines"));
-    if (device->skyProgram_ == nullptr || device->lineProgram_ == nullptr || device->SurfaceProgram(kLit) == nullptr) {
+    if (device->skyProgram_ == nullptr || device->lineProgram_ == nullptr ||
+        device->SurfaceProgram(kLit) == nullptr) {
         error = "the built-in shaders do not compile on " + device->description_;
         return nullptr;
     }
@@ -286,8 +296,8 @@ GLDevice::~GLDevice() {
     gAlive = false;
 }
 
-GLDevice::Program* GLDevice::BuildProgram(const char* vertex, const char* fragment, const std::string& defines,
-                                          const char* label) {
+GLDevice::Program* GLDevice::BuildProgram(const char* vertex, const char* fragment,
+                                          const std::string& defines, const char* label) {
     const std::string header = "#version 300 es\nprecision highp float;\nprecision highp int;\n" + defines;
     GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, label);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, label);
@@ -377,8 +387,9 @@ void GLDevice::BindMesh(const Mesh& mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(Vertex)),
                      mesh.Vertices().data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
-                     mesh.Indices().data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)), mesh.Indices().data(),
+                     GL_STATIC_DRAW);
         gpu->uploadedVersion = mesh.Version();
     }
 }
@@ -402,15 +413,16 @@ uint32_t GLDevice::BindTexture(const Texture* texture, int unit) {
     glBindTexture(GL_TEXTURE_2D, gpu->texture);
     if (gpu->uploadedVersion != texture->Version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->Pixels().data());
         bool mip = texture->mipmaps && texture->filterMode == FilterMode::Bilinear;
         if (mip) glGenerateMipmap(GL_TEXTURE_2D);
         gpu->uploadedVersion = texture->Version();
     }
     bool bilinear = texture->filterMode == FilterMode::Bilinear;
     bool mip = texture->mipmaps && bilinear && !texture->IsRenderTarget();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_LINEAR : (bilinear ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mip ? GL_LINEAR_MIPMAP_LINEAR : (bilinear ? GL_LINEAR : GL_NEAREST));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
     GLint wrap = texture->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -525,7 +537,8 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, bool transparent, c
                 glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
                 glUniform3fv(p->cameraPosition, 1, glm::value_ptr(view.position));
                 glUniform3fv(p->lightDirection, 1, glm::value_ptr(lighting.lightDirection));
-                glUniform3f(p->lightColor, lighting.lightColor.r, lighting.lightColor.g, lighting.lightColor.b);
+                glUniform3f(p->lightColor, lighting.lightColor.r, lighting.lightColor.g,
+                            lighting.lightColor.b);
                 glUniform3f(p->ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
                 glUniform3f(p->fogColor, lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
                 glUniform3f(p->fog, lighting.fogStart, lighting.fogEnd, lighting.fog ? 1.0f : 0.0f);
@@ -538,7 +551,8 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, bool transparent, c
             SetColor(p->colorAdd, m.GetColor("_ColorAdd"));
             SetColor(p->emission, m.GetColor("_EmissionColor"));
             SetColor(p->rim, m.HasProperty("_RimColor") ? m.GetColor("_RimColor") : Color::Clear());
-            glUniform1f(p->rimPower, m.HasProperty("_RimPower") ? std::max(0.01f, m.GetFloat("_RimPower")) : 1.0f);
+            glUniform1f(p->rimPower,
+                        m.HasProperty("_RimPower") ? std::max(0.01f, m.GetFloat("_RimPower")) : 1.0f);
             glm::vec2 scale = m.GetTextureScale("_MainTex");
             glm::vec2 offset = m.GetTextureOffset("_MainTex");
             glUniform4f(p->mainST, scale.x, scale.y, offset.x, offset.y);
@@ -546,7 +560,8 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, bool transparent, c
             const Texture* main = m.GetTexture("_MainTex");
             if (main == nullptr) {
                 const ShaderProperty* declared = m.Shader().Find("_MainTex");
-                if (declared && declared->defaultTexture == DefaultTexture::SoftCircle) main = Texture::SoftCircle();
+                if (declared && declared->defaultTexture == DefaultTexture::SoftCircle)
+                    main = Texture::SoftCircle();
             }
             BindTexture(main, 0);
             if (flags & kEmission) BindTexture(m.GetTexture("_EmissionMap"), 1);
@@ -585,8 +600,9 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, bool transparent, c
             glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
             glBindVertexArray(particleVao_);
             lastMesh = nullptr;
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count * 6), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * 6 * sizeof(uint32_t)));
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(item.count * 6), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * 6 * sizeof(uint32_t)));
             stats.triangles += static_cast<int>(item.count * 2);
         }
         ++stats.drawCalls;
@@ -609,8 +625,11 @@ void GLDevice::DrawView(const ViewSetup& view, const LightingSetup& lighting, co
             glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     if (sky) DrawSky(view, *view.sky, stats);
 
@@ -663,7 +682,9 @@ void GLDevice::DrawLines(const ViewSetup& view, const std::vector<RenderLine>& l
     glBindVertexArray(0);
 }
 
-void GLDevice::Finish() { glFinish(); }
+void GLDevice::Finish() {
+    glFinish();
+}
 
 Image GLDevice::ReadPixels(const RenderTexture* target, glm::ivec2 size) {
     Image image;
@@ -677,7 +698,8 @@ Image GLDevice::ReadPixels(const RenderTexture* target, glm::ivec2 size) {
     image.rgba.resize(bottomUp.size());
     const size_t row = static_cast<size_t>(size.x) * 4;
     for (int y = 0; y < size.y; ++y) {
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(size.y - 1 - y) * row], row);
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * row],
+                    &bottomUp[static_cast<size_t>(size.y - 1 - y) * row], row);
     }
     if (target == nullptr) {
         for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;

@@ -28,7 +28,8 @@ public:
 
     const std::string& Description() const { return description_; }
 
-    void DrawView(const ViewSetup& view, const LightingSetup& lighting, const FrameDrawList& list, RenderStats& stats);
+    void DrawView(const ViewSetup& view, const LightingSetup& lighting, const FrameDrawList& list,
+                  RenderStats& stats);
     void DrawLines(const ViewSetup& view, const std::vector<RenderLine>& lines, RenderStats& stats);
     void Finish();
     // Top row first; alpha forced opaque for the screen.
@@ -41,7 +42,8 @@ private:
     struct Program;
     GLDevice() = default;
     Program* SurfaceProgram(uint32_t flags);
-    Program* BuildProgram(const char* vertex, const char* fragment, const std::string& defines, const char* label);
+    Program* BuildProgram(const char* vertex, const char* fragment, const std::string& defines,
+                          const char* label);
     void BindTarget(const ViewSetup& view);
     void DrawSky(const ViewSetup& view, const Material& sky, RenderStats& stats);
     void DrawItems(const std::vector<DrawItem>& items, bool transparent, const ViewSetup& view,

@@ -1,7 +1,7 @@
 #include "engine/render/ImGuiLayer.hpp"
 
-#include <epoxy/gl.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include "engine/render/Screen.hpp"
@@ -39,7 +39,8 @@ void ImGuiLayer::Render(World& /*world*/) {
     if (platformNewFrame_) {
         platformNewFrame_();
     } else {
-        ImGui::GetIO().DisplaySize = ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+        ImGui::GetIO().DisplaySize =
+            ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();

@@ -27,7 +27,8 @@ public:
         const Light* first = nullptr;
         for (const Light* light : WorldRegistry<Light>::Of(world)) {
             if (light->type != LightType::Directional) continue;
-            if (first == nullptr || ComesBeforeInHierarchy(*light->GetSceneObject(), *first->GetSceneObject())) {
+            if (first == nullptr ||
+                ComesBeforeInHierarchy(*light->GetSceneObject(), *first->GetSceneObject())) {
                 first = light;
             }
         }
@@ -35,7 +36,9 @@ public:
     }
 
     static void DeclareFields(FieldDeclarer<Light>& f) {
-        f.Field("lightType", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity);
+        f.Field("lightType", &Light::type)
+            .Field("color", &Light::color)
+            .Field("intensity", &Light::intensity);
     }
 
 protected:

@@ -64,14 +64,18 @@ void Material::SetShader(std::string shaderName) {
     shader_ = &ResolveShader(shaderName_);
 }
 
-bool Material::HasProperty(std::string_view property) const { return shader_->Find(property) != nullptr; }
+bool Material::HasProperty(std::string_view property) const {
+    return shader_->Find(property) != nullptr;
+}
 
 void Material::EnableKeyword(const std::string& keyword) {
     auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
     if (it == keywords_.end() || *it != keyword) keywords_.insert(it, keyword);
 }
 
-void Material::DisableKeyword(const std::string& keyword) { std::erase(keywords_, keyword); }
+void Material::DisableKeyword(const std::string& keyword) {
+    std::erase(keywords_, keyword);
+}
 
 bool Material::IsKeywordEnabled(std::string_view keyword) const {
     return std::binary_search(keywords_.begin(), keywords_.end(), keyword,
@@ -96,7 +100,9 @@ void Material::SetColor(std::string_view property, const Color& color) {
     properties_.values.insert_or_assign(std::string(property), color.ToVec4());
 }
 
-Color Material::GetColor(std::string_view property) const { return Color(GetVector(property)); }
+Color Material::GetColor(std::string_view property) const {
+    return Color(GetVector(property));
+}
 
 void Material::SetVector(std::string_view property, const glm::vec4& value) {
     properties_.values.insert_or_assign(std::string(property), value);
@@ -126,7 +132,9 @@ float Material::GetFloat(std::string_view property) const {
     return 0.0f;
 }
 
-void Material::SetTexture(std::string_view property, Texture* texture) { Slot(property).texture = texture; }
+void Material::SetTexture(std::string_view property, Texture* texture) {
+    Slot(property).texture = texture;
+}
 
 Texture* Material::GetTexture(std::string_view property) const {
     if (const auto* v = FindValue(property)) {
@@ -135,7 +143,9 @@ Texture* Material::GetTexture(std::string_view property) const {
     return nullptr;
 }
 
-void Material::SetTextureScale(std::string_view property, const glm::vec2& scale) { Slot(property).scale = scale; }
+void Material::SetTextureScale(std::string_view property, const glm::vec2& scale) {
+    Slot(property).scale = scale;
+}
 
 glm::vec2 Material::GetTextureScale(std::string_view property) const {
     if (const auto* v = FindValue(property)) {
@@ -195,7 +205,8 @@ void ValueCodec<MaterialProperties>::Read(MaterialProperties& value, const Json&
                     } else if (m.key() == "offset") {
                         ValueCodec<glm::vec2>::Read(slot.offset, m.value(), context);
                     } else {
-                        context.Error("unknown texture setting " + Quote(m.key()) + " (texture, scale, offset)");
+                        context.Error("unknown texture setting " + Quote(m.key()) +
+                                      " (texture, scale, offset)");
                     }
                 }
             } else {

@@ -53,7 +53,8 @@ class Material final : public Asset {
 public:
     // An unknown shader name logs a warning and draws as "Standard" (declaring no property).
     explicit Material(std::string shaderName = "Standard", std::string name = "Material");
-    static std::shared_ptr<Material> Create(std::string shaderName = "Standard", std::string name = "Material") {
+    static std::shared_ptr<Material> Create(std::string shaderName = "Standard",
+                                            std::string name = "Material") {
         return std::make_shared<Material>(std::move(shaderName), std::move(name));
     }
     // A copy with the same name, shader, values and keywords.

@@ -38,7 +38,8 @@ public:
     explicit Mesh(std::string name = "Mesh") { SetName(std::move(name)); }
 
     // Replaces the geometry; no sub-meshes means one over every index.
-    void SetGeometry(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::vector<SubMesh> subMeshes = {});
+    void SetGeometry(std::vector<Vertex> vertices, std::vector<uint32_t> indices,
+                     std::vector<SubMesh> subMeshes = {});
     const std::vector<Vertex>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
     size_t SubMeshCount() const { return subMeshes_.size(); }

@@ -22,8 +22,8 @@ void Model::Bake() {
     for (const ModelPart& part : parts_) {
         const Mesh* source = part.mesh ? part.mesh.Get() : Primitives::Get(part.primitive);
         if (source == nullptr || source == this) continue;
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), part.position) * glm::mat4_cast(Math::Euler(part.rotation)) *
-                      glm::scale(glm::mat4(1.0f), part.scale);
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), part.position) *
+                      glm::mat4_cast(Math::Euler(part.rotation)) * glm::scale(glm::mat4(1.0f), part.scale);
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
         // A mirrored part turns its triangles inside out: wind them the other way.
         bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
@@ -32,7 +32,8 @@ void Model::Bake() {
             v.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
             v.normal = glm::normalize(normalMatrix * v.normal);
             Color c = UnpackColor(v.color);
-            v.color = PackColor({c.r * part.color.r, c.g * part.color.g, c.b * part.color.b, c.a * part.color.a});
+            v.color =
+                PackColor({c.r * part.color.r, c.g * part.color.g, c.b * part.color.b, c.a * part.color.a});
             vertices.push_back(v);
         }
         const std::vector<uint32_t>& src = source->Indices();

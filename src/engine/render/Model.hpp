@@ -18,9 +18,9 @@ namespace Engine {
 
 struct ModelPart {
     PrimitiveType primitive = PrimitiveType::Box;
-    Ref<Mesh> mesh;               // used instead of the primitive when set
+    Ref<Mesh> mesh;  // used instead of the primitive when set
     glm::vec3 position{0.0f};
-    glm::vec3 rotation{0.0f};     // Euler angles in degrees
+    glm::vec3 rotation{0.0f};  // Euler angles in degrees
     glm::vec3 scale{1.0f};
     Color color = Color::White();
 

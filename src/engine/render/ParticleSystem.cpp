@@ -18,7 +18,9 @@ uint32_t NextAutoSeed() {
 }
 }  // namespace
 
-ParticleSystem::~ParticleSystem() { EnabledList<ParticleSystem>::Remove(*this); }
+ParticleSystem::~ParticleSystem() {
+    EnabledList<ParticleSystem>::Remove(*this);
+}
 
 void ParticleSystem::OnEnable() {
     EnabledList<ParticleSystem>::Add(*this, GetWorld());
@@ -101,7 +103,8 @@ void ParticleSystem::SpawnOne() {
         } else {
             glm::vec3 d;
             do {
-                d = glm::vec3(random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f));
+                d = glm::vec3(random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f),
+                              random_.Range(-1.0f, 1.0f));
             } while (glm::dot(d, d) > 1.0f || glm::dot(d, d) < 1e-6f);
             position = d * shape.radius;
             direction = glm::normalize(d);

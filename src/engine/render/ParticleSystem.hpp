@@ -37,12 +37,14 @@ template <>
 struct ValueCodec<ParticleRange> {
     static void Read(ParticleRange& value, const Json& json, ReadContext& context);
     static Json Write(const ParticleRange& value, WriteContext& context);
-    static void Copy(ParticleRange& destination, const ParticleRange& source, CopyContext&) { destination = source; }
+    static void Copy(ParticleRange& destination, const ParticleRange& source, CopyContext&) {
+        destination = source;
+    }
     static std::string Name() { return "number or [min, max]"; }
 };
 
 struct ParticleBurst {
-    float time = 0.0f;   // seconds into the cycle
+    float time = 0.0f;  // seconds into the cycle
     int count = 10;
     int cycleCount = 1;  // 0 repeats for the whole cycle
     float repeatInterval = 0.01f;
@@ -109,8 +111,8 @@ public:
     struct ShapeModule {
         bool enabled = true;
         ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
-        float angle = 25.0f;   // cone half-angle in degrees, around the local +z axis
-        float radius = 1.0f;   // the cone's base disc, or the sphere
+        float angle = 25.0f;  // cone half-angle in degrees, around the local +z axis
+        float radius = 1.0f;  // the cone's base disc, or the sphere
 
         static void DeclareFields(FieldDeclarer<ShapeModule>& f) {
             f.Field("enabled", &ShapeModule::enabled)

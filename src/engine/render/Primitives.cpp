@@ -25,7 +25,8 @@ struct Builder {
         return static_cast<uint32_t>(vertices.size() - 1);
     }
     void Triangle(uint32_t a, uint32_t b, uint32_t c, const glm::vec3& outward) {
-        glm::vec3 n = glm::cross(vertices[b].position - vertices[a].position, vertices[c].position - vertices[a].position);
+        glm::vec3 n = glm::cross(vertices[b].position - vertices[a].position,
+                                 vertices[c].position - vertices[a].position);
         if (glm::dot(n, outward) < 0.0f) std::swap(b, c);
         indices.insert(indices.end(), {a, b, c});
     }
@@ -123,8 +124,10 @@ std::shared_ptr<Mesh> CreateRoundedBox(const glm::vec3& size, float radius, int 
     // Grid coordinates along one axis: dense across the bevels, one span over the flat middle.
     auto coords = [&](float half) {
         std::vector<float> c;
-        for (int k = 0; k <= segments; ++k) c.push_back(-half + r * static_cast<float>(k) / static_cast<float>(segments));
-        for (int k = 0; k <= segments; ++k) c.push_back(half - r + r * static_cast<float>(k) / static_cast<float>(segments));
+        for (int k = 0; k <= segments; ++k)
+            c.push_back(-half + r * static_cast<float>(k) / static_cast<float>(segments));
+        for (int k = 0; k <= segments; ++k)
+            c.push_back(half - r + r * static_cast<float>(k) / static_cast<float>(segments));
         return c;
     };
     struct FaceAxes {
@@ -157,7 +160,9 @@ std::shared_ptr<Mesh> CreateRoundedBox(const glm::vec3& size, float radius, int 
             for (uint32_t i = 0; i + 1 < w; ++i) {
                 auto id = [&](uint32_t x, uint32_t y) { return static_cast<uint32_t>(base) + y * w + x; };
                 uint32_t a = id(i, j), bb = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
-                if (b.vertices[a].position == b.vertices[bb].position && b.vertices[a].position == b.vertices[d].position) continue;
+                if (b.vertices[a].position == b.vertices[bb].position &&
+                    b.vertices[a].position == b.vertices[d].position)
+                    continue;
                 b.Triangle(a, d, c, f.n);
                 b.Triangle(a, c, bb, f.n);
             }
@@ -169,7 +174,8 @@ std::shared_ptr<Mesh> CreateRoundedBox(const glm::vec3& size, float radius, int 
         const glm::vec3& p0 = b.vertices[b.indices[i]].position;
         const glm::vec3& p1 = b.vertices[b.indices[i + 1]].position;
         const glm::vec3& p2 = b.vertices[b.indices[i + 2]].position;
-        if (glm::length(glm::cross(p1 - p0, p2 - p0)) > 1e-10f) kept.insert(kept.end(), {b.indices[i], b.indices[i + 1], b.indices[i + 2]});
+        if (glm::length(glm::cross(p1 - p0, p2 - p0)) > 1e-10f)
+            kept.insert(kept.end(), {b.indices[i], b.indices[i + 1], b.indices[i + 2]});
     }
     b.indices = std::move(kept);
     return b.Build("RoundedBox", false);
@@ -255,16 +261,35 @@ Mesh* Get(PrimitiveType type) {
     if (it != cache.end()) return it->second.get();
     std::shared_ptr<Mesh> mesh;
     switch (type) {
-        case PrimitiveType::None: return nullptr;
-        case PrimitiveType::Box: mesh = CreateBox(); break;
-        case PrimitiveType::RoundedBox: mesh = CreateRoundedBox(); break;
-        case PrimitiveType::Cylinder: mesh = CreateCylinder(); break;
-        case PrimitiveType::Cone: mesh = CreateCone(); break;
-        case PrimitiveType::Sphere: mesh = CreateSphere(); break;
-        case PrimitiveType::Capsule: mesh = CreateCapsule(); break;
-        case PrimitiveType::Plane: mesh = CreatePlane(); break;
-        case PrimitiveType::Quad: mesh = CreateQuad(); break;
-        case PrimitiveType::Wedge: mesh = CreateWedge(); break;
+        case PrimitiveType::None:
+            return nullptr;
+        case PrimitiveType::Box:
+            mesh = CreateBox();
+            break;
+        case PrimitiveType::RoundedBox:
+            mesh = CreateRoundedBox();
+            break;
+        case PrimitiveType::Cylinder:
+            mesh = CreateCylinder();
+            break;
+        case PrimitiveType::Cone:
+            mesh = CreateCone();
+            break;
+        case PrimitiveType::Sphere:
+            mesh = CreateSphere();
+            break;
+        case PrimitiveType::Capsule:
+            mesh = CreateCapsule();
+            break;
+        case PrimitiveType::Plane:
+            mesh = CreatePlane();
+            break;
+        case PrimitiveType::Quad:
+            mesh = CreateQuad();
+            break;
+        case PrimitiveType::Wedge:
+            mesh = CreateWedge();
+            break;
     }
     return cache.emplace(type, std::move(mesh)).first->second.get();
 }

@@ -20,12 +20,14 @@ ENGINE_ENUM(PrimitiveType, None, Box, RoundedBox, Cylinder, Cone, Sphere, Capsul
 namespace Primitives {
 
 std::shared_ptr<Mesh> CreateBox(const glm::vec3& size = glm::vec3(1.0f));
-std::shared_ptr<Mesh> CreateRoundedBox(const glm::vec3& size = glm::vec3(1.0f), float radius = 0.1f, int segments = 2);
+std::shared_ptr<Mesh> CreateRoundedBox(const glm::vec3& size = glm::vec3(1.0f), float radius = 0.1f,
+                                       int segments = 2);
 std::shared_ptr<Mesh> CreateCylinder(float radius = 0.5f, float height = 1.0f, int segments = 16);
 std::shared_ptr<Mesh> CreateCone(float radius = 0.5f, float height = 1.0f, int segments = 16);
 std::shared_ptr<Mesh> CreateSphere(float radius = 0.5f, int segments = 16, int rings = 10);
 // Along y; height includes both caps.
-std::shared_ptr<Mesh> CreateCapsule(float radius = 0.5f, float height = 2.0f, int segments = 16, int rings = 10);
+std::shared_ptr<Mesh> CreateCapsule(float radius = 0.5f, float height = 2.0f, int segments = 16,
+                                    int rings = 10);
 std::shared_ptr<Mesh> CreatePlane(float width = 1.0f, float depth = 1.0f, int subdivisions = 1);
 std::shared_ptr<Mesh> CreateQuad(float width = 1.0f, float height = 1.0f);
 // A ramp: full height at +z, rising from the ground edge at -z.

@@ -35,13 +35,17 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateNull() {
 
 RenderSystem::~RenderSystem() = default;
 
-std::string RenderSystem::DeviceDescription() const { return device_ ? device_->Description() : "none"; }
+std::string RenderSystem::DeviceDescription() const {
+    return device_ ? device_->Description() : "none";
+}
 
 void RenderSystem::DrawLine(const glm::vec3& from, const glm::vec3& to, const Color& color) {
     lines_.push_back({from, to, color});
 }
 
-void RenderSystem::DrawLines(const std::vector<RenderLine>& lines) { lines_.insert(lines_.end(), lines.begin(), lines.end()); }
+void RenderSystem::DrawLines(const std::vector<RenderLine>& lines) {
+    lines_.insert(lines_.end(), lines.begin(), lines.end());
+}
 
 // The camera object's components, taken before the calls so a call may add or remove components.
 void RenderSystem::TakeHookTargets(const Camera& camera) {
@@ -87,7 +91,8 @@ void RenderSystem::Render(World& world) {
         DrawLinesWith(ViewSetup::FromCamera(*main, nullptr));
     }
     lines_.clear();
-    stats_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void RenderSystem::EndFrame(World& /*world*/) {
@@ -120,9 +125,12 @@ void RenderSystem::Finish() {
     if (device_) device_->Finish();
 }
 
-void RenderSystem::RequestScreenshot(std::filesystem::path file) { screenshots_.push_back(std::move(file)); }
+void RenderSystem::RequestScreenshot(std::filesystem::path file) {
+    screenshots_.push_back(std::move(file));
+}
 
-bool RenderSystem::RenderThumbnail(SceneObject& root, RenderTexture& target, const ThumbnailOptions& options) {
+bool RenderSystem::RenderThumbnail(SceneObject& root, RenderTexture& target,
+                                   const ThumbnailOptions& options) {
     if (!device_) return false;
     // Frame the bounds of everything drawn in the tree.
     bool any = false;
@@ -142,7 +150,8 @@ bool RenderSystem::RenderThumbnail(SceneObject& root, RenderTexture& target, con
     });
     if (!any) return false;
 
-    glm::vec3 direction = glm::length(options.viewDirection) > 0 ? glm::normalize(options.viewDirection) : glm::vec3(0, 0, 1);
+    glm::vec3 direction =
+        glm::length(options.viewDirection) > 0 ? glm::normalize(options.viewDirection) : glm::vec3(0, 0, 1);
     float radius = std::max(glm::length(bounds.extents) * options.padding, 1e-3f);
     float halfFov = glm::radians(std::clamp(options.fieldOfView, 1.0f, 170.0f)) * 0.5f;
     float aspect = static_cast<float>(target.Width()) / static_cast<float>(target.Height());

@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-RenderTexture::RenderTexture(int width, int height, std::string name) : Texture(width, height, std::move(name)) {
+RenderTexture::RenderTexture(int width, int height, std::string name)
+    : Texture(width, height, std::move(name)) {
     wrapMode = TextureWrapMode::Clamp;
     mipmaps = false;
     // Drawn by the GPU: the CPU copy stays empty.

@@ -6,11 +6,17 @@
 
 namespace Engine {
 
-Renderer::~Renderer() { EnabledList<Renderer>::Remove(*this); }
+Renderer::~Renderer() {
+    EnabledList<Renderer>::Remove(*this);
+}
 
-void Renderer::OnEnable() { EnabledList<Renderer>::Add(*this, GetWorld()); }
+void Renderer::OnEnable() {
+    EnabledList<Renderer>::Add(*this, GetWorld());
+}
 
-void Renderer::OnDisable() { EnabledList<Renderer>::Remove(*this); }
+void Renderer::OnDisable() {
+    EnabledList<Renderer>::Remove(*this);
+}
 
 std::vector<Material*> Renderer::GetSharedMaterials() const {
     std::vector<Material*> out;
@@ -22,8 +28,9 @@ std::vector<Material*> Renderer::GetSharedMaterials() const {
 void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
     std::vector<std::shared_ptr<Material>> copies(materials.size());
     for (size_t i = 0; i < materials.size(); ++i) {
-        auto it = std::find_if(copies_.begin(), copies_.end(),
-                               [&](const std::shared_ptr<Material>& c) { return c && c.get() == materials[i]; });
+        auto it = std::find_if(copies_.begin(), copies_.end(), [&](const std::shared_ptr<Material>& c) {
+            return c && c.get() == materials[i];
+        });
         if (it != copies_.end()) copies[i] = *it;
     }
     materials_.assign(materials.begin(), materials.end());
@@ -62,7 +69,9 @@ std::vector<Material*> Renderer::GetMaterials() {
     return GetSharedMaterials();
 }
 
-glm::mat4 Renderer::GetDrawMatrix() const { return GetTransform().LocalToWorldMatrix(); }
+glm::mat4 Renderer::GetDrawMatrix() const {
+    return GetTransform().LocalToWorldMatrix();
+}
 
 Bounds Renderer::GetBounds() const {
     if (GetSceneObject() == nullptr) return {};

@@ -23,14 +23,18 @@ public:
 
     // The renderers enabled in a world (on active objects), kept as they are enabled and
     // disabled: the draw list reads these instead of walking the scene.
-    static const std::vector<Renderer*>& EnabledIn(const World& world) { return EnabledList<Renderer>::Of(world); }
+    static const std::vector<Renderer*>& EnabledIn(const World& world) {
+        return EnabledList<Renderer>::Of(world);
+    }
 
     // The slots as they are (shared materials, or this renderer's own copies).
     std::vector<Material*> GetSharedMaterials() const;
     // Own copies given back keep living with the renderer; others are referred to.
     void SetSharedMaterials(const std::vector<Material*>& materials);
     size_t MaterialCount() const { return materials_.size(); }
-    Material* GetSharedMaterialAt(size_t slot) const { return slot < materials_.size() ? materials_[slot].Get() : nullptr; }
+    Material* GetSharedMaterialAt(size_t slot) const {
+        return slot < materials_.size() ? materials_[slot].Get() : nullptr;
+    }
     // Slot 0, or nullptr when there is none.
     Material* GetSharedMaterial() const { return GetSharedMaterialAt(0); }
     // Puts a material in slot 0 (making the slot when there is none).

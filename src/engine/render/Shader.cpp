@@ -26,18 +26,43 @@ std::vector<ShaderInfo> BuildShaders() {
     const ShaderProperty particleTex{"_MainTex", T::Texture, glm::vec4(1.0f), DefaultTexture::SoftCircle};
 
     std::vector<ShaderInfo> shaders;
-    shaders.push_back({"Standard", ShaderKind::Surface, BlendMode::Opaque, RenderQueue::Geometry, true,
+    shaders.push_back({"Standard",
+                       ShaderKind::Surface,
+                       BlendMode::Opaque,
+                       RenderQueue::Geometry,
+                       true,
                        {color, mainTex, emission, emissionMap, rim, rimPower}});
-    shaders.push_back({"Tinted", ShaderKind::Surface, BlendMode::Opaque, RenderQueue::Geometry, true,
+    shaders.push_back({"Tinted",
+                       ShaderKind::Surface,
+                       BlendMode::Opaque,
+                       RenderQueue::Geometry,
+                       true,
                        {color, mainTex, tint, colorAdd, emission, emissionMap, rim, rimPower}});
-    shaders.push_back({"Unlit", ShaderKind::Surface, BlendMode::Opaque, RenderQueue::Geometry, false, {color, mainTex}});
-    shaders.push_back({"Transparent", ShaderKind::Surface, BlendMode::AlphaBlend, RenderQueue::Transparent, true,
+    shaders.push_back(
+        {"Unlit", ShaderKind::Surface, BlendMode::Opaque, RenderQueue::Geometry, false, {color, mainTex}});
+    shaders.push_back({"Transparent",
+                       ShaderKind::Surface,
+                       BlendMode::AlphaBlend,
+                       RenderQueue::Transparent,
+                       true,
                        {color, mainTex, rim, rimPower}});
-    shaders.push_back({"Particles/Alpha", ShaderKind::Surface, BlendMode::AlphaBlend, RenderQueue::Transparent, false,
+    shaders.push_back({"Particles/Alpha",
+                       ShaderKind::Surface,
+                       BlendMode::AlphaBlend,
+                       RenderQueue::Transparent,
+                       false,
                        {tint, particleTex}});
-    shaders.push_back({"Particles/Additive", ShaderKind::Surface, BlendMode::Additive, RenderQueue::Transparent, false,
+    shaders.push_back({"Particles/Additive",
+                       ShaderKind::Surface,
+                       BlendMode::Additive,
+                       RenderQueue::Transparent,
+                       false,
                        {tint, particleTex}});
-    shaders.push_back({"Sky", ShaderKind::Sky, BlendMode::Opaque, RenderQueue::Background, false,
+    shaders.push_back({"Sky",
+                       ShaderKind::Sky,
+                       BlendMode::Opaque,
+                       RenderQueue::Background,
+                       false,
                        {{"_SkyColor1", T::Color, glm::vec4(0.32f, 0.55f, 0.92f, 1.0f)},
                         {"_SkyColor2", T::Color, glm::vec4(0.85f, 0.92f, 1.0f, 1.0f)},
                         {"_SkyColor3", T::Color, glm::vec4(0.55f, 0.6f, 0.65f, 1.0f)},
@@ -59,7 +84,9 @@ const ShaderInfo* Shaders::Find(std::string_view name) {
     return nullptr;
 }
 
-const ShaderInfo& Shaders::Standard() { return All().front(); }
+const ShaderInfo& Shaders::Standard() {
+    return All().front();
+}
 
 std::vector<std::string> Shaders::Names() {
     std::vector<std::string> names;

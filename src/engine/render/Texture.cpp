@@ -8,10 +8,13 @@
 namespace Engine {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
-Texture::Texture(int width, int height, std::string name) : width_(std::max(1, width)), height_(std::max(1, height)) {
+Texture::Texture(int width, int height, std::string name)
+    : width_(std::max(1, width)), height_(std::max(1, height)) {
     SetName(std::move(name));
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
 }
@@ -35,7 +38,8 @@ bool Texture::Decode(const uint8_t* data, size_t size, std::string* error) {
     // Image files list the top row first; textures keep the bottom row first.
     const size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y) {
-        std::copy_n(pixels + static_cast<size_t>(h - 1 - y) * row, row, pixels_.begin() + static_cast<long>(static_cast<size_t>(y) * row));
+        std::copy_n(pixels + static_cast<size_t>(h - 1 - y) * row, row,
+                    pixels_.begin() + static_cast<long>(static_cast<size_t>(y) * row));
     }
     stbi_image_free(pixels);
     ++version_;
@@ -104,13 +108,15 @@ Texture* Texture::SoftCircle() {
 
 Color Texture::GetPixel(int x, int y) const {
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, const Color& color) {
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = ToByte(color.r);
     p[1] = ToByte(color.g);
     p[2] = ToByte(color.b);

@@ -39,7 +39,9 @@ std::unordered_map<const World*, CanvasOrder>& Orders() {
 }
 
 // Every cached order is stale.
-void InvalidateOrders() { Transform::NoteHierarchyChange(); }
+void InvalidateOrders() {
+    Transform::NoteHierarchyChange();
+}
 
 void Walk(const SceneObject& object, CanvasGroupState state,
           const std::function<void(Graphic&, const CanvasGroupState&)>& fn) {
@@ -170,14 +172,16 @@ const std::vector<Canvas*>& Canvas::RootCanvases(const World& world) {
     if (!order.built || order.generation != Transform::HierarchyGeneration()) {
         order.roots.clear();
         for (Canvas* c : Registry()) {
-            if (c->GetWorld() == &world && c->IsActiveAndEnabled() && c->IsRootCanvas()) order.roots.push_back(c);
+            if (c->GetWorld() == &world && c->IsActiveAndEnabled() && c->IsRootCanvas())
+                order.roots.push_back(c);
         }
         order.generation = Transform::HierarchyGeneration();
         order.built = true;
         sort = true;
     } else {
         for (size_t i = 0; i < order.roots.size() && !sort; ++i) {
-            sort = order.keys[i] != std::pair<bool, int>(order.roots[i]->IsScreenSpace(), order.roots[i]->sortingOrder);
+            sort = order.keys[i] !=
+                   std::pair<bool, int>(order.roots[i]->IsScreenSpace(), order.roots[i]->sortingOrder);
         }
     }
     if (sort) {

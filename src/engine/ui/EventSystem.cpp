@@ -71,8 +71,8 @@ void EventSystem::RaycastAll(const World& world, glm::vec2 screenPosition, std::
             if (glm::determinant(plane) == 0.0f) return;
             glm::vec2 local = glm::inverse(plane) * (visit.screenPosition - glm::vec2(m[3]));
             if (!graphic.GetRect().Contains(local) || !graphic.IsRaycastLocationValid(local)) return;
-            visit.out.push_back({&graphic, graphic.GetSceneObject(), visit.canvas, index, visit.canvas->sortingOrder,
-                                 visit.screenPosition, local});
+            visit.out.push_back({&graphic, graphic.GetSceneObject(), visit.canvas, index,
+                                 visit.canvas->sortingOrder, visit.screenPosition, local});
         });
         // Topmost first within the canvas: reverse drawing order.
         std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());

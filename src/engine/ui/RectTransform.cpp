@@ -134,7 +134,8 @@ void RectTransform::SyncSelf() {
     if (drivenByCanvas_) return;
     // A root canvas is placed by its own rules (a world canvas where its Transform puts it), also
     // before its first layout.
-    if (const Canvas* own = GetSceneObject()->GetComponent<Canvas>(); own != nullptr && own->IsRootCanvas()) return;
+    if (const Canvas* own = GetSceneObject()->GetComponent<Canvas>(); own != nullptr && own->IsRootCanvas())
+        return;
     AdoptTransformMove();
     Transform& t = GetTransform();
     glm::vec3 local = t.GetLocalPosition();

@@ -4,7 +4,8 @@
 
 SavedDataInventory* AppInventoryController::Inventory() {
     if (!savedDataController) {
-        if (!reportedMissingStore_) Engine::Log::Error("AppInventoryController has no savedDataController", this);
+        if (!reportedMissingStore_)
+            Engine::Log::Error("AppInventoryController has no savedDataController", this);
         reportedMissingStore_ = true;
         return nullptr;
     }
@@ -81,6 +82,10 @@ void AppInventoryController::OnWinCurrency(int count, Engine::Transform* fromObj
     WinCurrencies(count);
 }
 
-void AppInventoryController::WinCurrencies(int count) { AddReward(SavedDataTU(SavedDataTUType::CURRENCY, count)); }
+void AppInventoryController::WinCurrencies(int count) {
+    AddReward(SavedDataTU(SavedDataTUType::CURRENCY, count));
+}
 
-int64_t AppInventoryController::GetCurrencies() { return GetCount(SavedDataTUType::CURRENCY); }
+int64_t AppInventoryController::GetCurrencies() {
+    return GetCount(SavedDataTUType::CURRENCY);
+}

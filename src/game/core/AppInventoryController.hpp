@@ -18,7 +18,8 @@ public:
     Engine::Ref<SavedDataController> savedDataController;
 
     // After a change of the saved inventory.
-    Engine::ListenerId AddOnInventoryChanged(std::function<void()> listener, const Engine::Object* owner = nullptr) {
+    Engine::ListenerId AddOnInventoryChanged(std::function<void()> listener,
+                                             const Engine::Object* owner = nullptr) {
         return onInventoryChanged.Add(std::move(listener), owner);
     }
     bool RemoveOnInventoryChanged(Engine::ListenerId id) { return onInventoryChanged.Remove(id); }

@@ -37,6 +37,6 @@ void CamController::FixedUpdate() {
     if (target == nullptr) return;
     Engine::Transform& rig = GetTransform();
     float step = GetWorld()->GetClock().DeltaTime();
-    rig.SetPosition(Engine::Math::SmoothDamp(rig.GetPosition(), target->GetTransform().GetPosition(), posVelocity,
-                                             smoothTime, step));
+    rig.SetPosition(Engine::Math::SmoothDamp(rig.GetPosition(), target->GetTransform().GetPosition(),
+                                             posVelocity, smoothTime, step));
 }

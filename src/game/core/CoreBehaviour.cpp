@@ -10,8 +10,9 @@ CoreDef* CoreBehaviour::GetCoreDef() {
         coreDef = provider->coreDef;
         return coreDef.Get();
     }
-    std::string message = "Object " + GetName() +
-                          " is a CoreBehaviour but not a child of a CoreDefProvider and cannot get a CoreDef reference";
+    std::string message =
+        "Object " + GetName() +
+        " is a CoreBehaviour but not a child of a CoreDefProvider and cannot get a CoreDef reference";
     Engine::Log::Error(message, this);
     throw MissingCoreDefProvider(message);
 }

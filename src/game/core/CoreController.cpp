@@ -62,8 +62,8 @@ void CoreController::Update() {
 
 void CoreController::Warmup(int64_t levelIdx) {
     const ProgressionDef* progression = def ? def->GetProgression() : nullptr;
-    const bool replay = levelIdx == currentLevelIdx_ && progression != nullptr &&
-                        progression->replaySameLevelsAfterGameOver;
+    const bool replay =
+        levelIdx == currentLevelIdx_ && progression != nullptr && progression->replaySameLevelsAfterGameOver;
     Warmup(levelIdx, replay ? currentSeed : random->Next());
 }
 

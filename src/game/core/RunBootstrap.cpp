@@ -12,7 +12,10 @@
 #include "game/meta/VehicleDataDef.hpp"
 
 void RunBootstrap::DeclareFields(Engine::FieldDeclarer<RunBootstrap>& f) {
-    f.Field("core", &RunBootstrap::core).Field("inputController", &RunBootstrap::inputController).Field("endPause", &RunBootstrap::endPause).Field("firstLevel", &RunBootstrap::firstLevel)
+    f.Field("core", &RunBootstrap::core)
+        .Field("inputController", &RunBootstrap::inputController)
+        .Field("endPause", &RunBootstrap::endPause)
+        .Field("firstLevel", &RunBootstrap::firstLevel)
         .Field("vehicles", &RunBootstrap::vehicles);
 }
 
@@ -42,7 +45,8 @@ void RunBootstrap::WarmupLevel(int64_t level, std::optional<int> seed) {
     // level number shown (index + 1) are sound.
     if (level < 0 || level > kMaxLevelIndex) {
         const int64_t kept = level < 0 ? 0 : kMaxLevelIndex;
-        Engine::Log::ErrorF("Level index {} is outside 0 to {}; warming up level index {}", level, kMaxLevelIndex, kept);
+        Engine::Log::ErrorF("Level index {} is outside 0 to {}; warming up level index {}", level,
+                            kMaxLevelIndex, kept);
         level = kept;
     }
     endedAt_ = -1.0;
@@ -52,7 +56,8 @@ void RunBootstrap::WarmupLevel(int64_t level, std::optional<int> seed) {
     } else {
         controller->Warmup(level);
     }
-    Engine::Log::Info(fmt::format("Level {} warmed up with seed {}", level + 1, controller->currentSeed), this);
+    Engine::Log::Info(fmt::format("Level {} warmed up with seed {}", level + 1, controller->currentSeed),
+                      this);
 }
 
 void RunBootstrap::Update() {
@@ -61,7 +66,8 @@ void RunBootstrap::Update() {
     const Engine::Clock& clock = GetWorld()->GetClock();
     GameStateType* state = controller->GameStateMachine.CurrentState();
 
-    if (Engine::Application::Get().IsDevelopmentBuild() && GetWorld()->GetInput().GetKeyUp(Engine::KeyCode::R)) {
+    if (Engine::Application::Get().IsDevelopmentBuild() &&
+        GetWorld()->GetInput().GetKeyUp(Engine::KeyCode::R)) {
         WarmupLevel(controller->CurrentLevelIdx());
         return;
     }

@@ -41,9 +41,11 @@ public:
     SavedDataTU() = default;
     SavedDataTU(SavedDataTUCategory cat, std::optional<std::string> idValue, int countValue)
         : TransactionUnit(SavedDataTUType(cat, std::move(idValue)), countValue) {}
-    SavedDataTU(SavedDataTUType typeValue, int countValue) : TransactionUnit(std::move(typeValue), countValue) {}
+    SavedDataTU(SavedDataTUType typeValue, int countValue)
+        : TransactionUnit(std::move(typeValue), countValue) {}
     // Costs and levels that need the whole 64-bit range.
-    SavedDataTU(SavedDataTUType typeValue, int64_t countValue) : TransactionUnit(std::move(typeValue), countValue) {}
+    SavedDataTU(SavedDataTUType typeValue, int64_t countValue)
+        : TransactionUnit(std::move(typeValue), countValue) {}
 };
 ENGINE_REGISTER_RECORD(SavedDataTU);
 

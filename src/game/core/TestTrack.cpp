@@ -8,11 +8,14 @@
 #include "toolkit/pooling/PoolsManager.hpp"
 
 void TestTrack::DeclareFields(Engine::FieldDeclarer<TestTrack>& f) {
-    f.Field("core", &TestTrack::core).Field("trackPrefab", &TestTrack::trackPrefab).Operation("Rebuild", &TestTrack::Rebuild);
+    f.Field("core", &TestTrack::core)
+        .Field("trackPrefab", &TestTrack::trackPrefab)
+        .Operation("Rebuild", &TestTrack::Rebuild);
 }
 
 void TestTrack::Awake() {
-    if (CoreController* controller = core.Get()) controller->onWarmup.AddListener([this] { Rebuild(); }, this);
+    if (CoreController* controller = core.Get())
+        controller->onWarmup.AddListener([this] { Rebuild(); }, this);
 }
 
 void TestTrack::Rebuild() {

@@ -49,9 +49,9 @@ std::optional<Span> SpanInSection(const Engine::Collider& collider, const Engine
     const Engine::Transform& own = collider.GetTransform();
     Span span;
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 local = shape.center + glm::vec3(corner & 1 ? half.x : -half.x,
-                                                         corner & 2 ? half.y : -half.y,
-                                                         corner & 4 ? half.z : -half.z);
+        const glm::vec3 local =
+            shape.center + glm::vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                     corner & 4 ? half.z : -half.z);
         const float x = section.InverseTransformPoint(own.TransformPoint(local)).x;
         span.min = std::min(span.min, x);
         span.max = std::max(span.max, x);
@@ -64,7 +64,8 @@ std::optional<Span> SpanInSection(const Engine::Collider& collider, const Engine
 std::optional<float> LevelBandCheck::RunnerDeltaMax(const CoreDef& def) {
     const Player* runner = def.player.prefab.Get();
     if (runner == nullptr) return std::nullopt;
-    const SwerveRunnerRotation* swerve = runner->GetSceneObject()->GetComponentInChildren<SwerveRunnerRotation>(true);
+    const SwerveRunnerRotation* swerve =
+        runner->GetSceneObject()->GetComponentInChildren<SwerveRunnerRotation>(true);
     if (swerve == nullptr) return std::nullopt;
     return swerve->deltaMax;
 }
@@ -81,30 +82,36 @@ std::vector<std::string> LevelBandCheck::Problems(const std::vector<Engine::Ref<
         auto place = [&](const char* kind, const Engine::Component& element) {
             const float x = frame.InverseTransformPoint(element.GetTransform().GetPosition()).x;
             if (!(std::abs(x) <= reach))
-                problems.push_back(fmt::format("section '{}': {} '{}' at x {:.2f} lies outside the band (|x| > {:.2f})",
-                                               root.Name(), kind, element.GetSceneObject()->Name(), x, reach));
+                problems.push_back(
+                    fmt::format("section '{}': {} '{}' at x {:.2f} lies outside the band (|x| > {:.2f})",
+                                root.Name(), kind, element.GetSceneObject()->Name(), x, reach));
         };
         for (const DamageScript* damage : root.GetComponentsInChildren<DamageScript>()) {
             const Engine::SceneObject* o = damage->GetSceneObject();
             // Vehicles and zombies are checked through the points that spawn them.
-            if (o->GetComponentInParent<Vehicule>() == nullptr && o->GetComponentInParent<AIZombie>() == nullptr)
+            if (o->GetComponentInParent<Vehicule>() == nullptr &&
+                o->GetComponentInParent<AIZombie>() == nullptr)
                 place("obstacle", *damage);
         }
-        for (const SpawnVehicule* spawner : root.GetComponentsInChildren<SpawnVehicule>()) place("vehicle spawn point", *spawner);
-        for (const AISpawner* spawner : root.GetComponentsInChildren<AISpawner>()) place("zombie spawner", *spawner);
+        for (const SpawnVehicule* spawner : root.GetComponentsInChildren<SpawnVehicule>())
+            place("vehicle spawn point", *spawner);
+        for (const AISpawner* spawner : root.GetComponentsInChildren<AISpawner>())
+            place("zombie spawner", *spawner);
 
         auto spans = [&](const char* kind, const Engine::Component& owner) {
             bool found = false;
-            for (const Engine::Collider* collider : owner.GetSceneObject()->GetComponents<Engine::Collider>()) {
+            for (const Engine::Collider* collider :
+                 owner.GetSceneObject()->GetComponents<Engine::Collider>()) {
                 if (!collider->isTrigger || !collider->IsEnabled()) continue;
                 found = true;
                 const std::optional<Span> span = SpanInSection(*collider, frame);
                 if (span && span->min <= -deltaMax && span->max >= deltaMax) continue;
                 problems.push_back(
-                    span ? fmt::format("section '{}': {} '{}' has a trigger from x {:.2f} to {:.2f}, narrower than the "
+                    span ? fmt::format("section '{}': {} '{}' has a trigger from x {:.2f} to {:.2f}, "
+                                       "narrower than the "
                                        "band from {:.2f} to {:.2f}",
-                                       root.Name(), kind, owner.GetSceneObject()->Name(), span->min, span->max,
-                                       -deltaMax, deltaMax)
+                                       root.Name(), kind, owner.GetSceneObject()->Name(), span->min,
+                                       span->max, -deltaMax, deltaMax)
                          : fmt::format("section '{}': {} '{}' has a mesh trigger whose width is not checked",
                                        root.Name(), kind, owner.GetSceneObject()->Name()));
             }
@@ -112,7 +119,8 @@ std::vector<std::string> LevelBandCheck::Problems(const std::vector<Engine::Ref<
                 problems.push_back(fmt::format("section '{}': {} '{}' has no trigger", root.Name(), kind,
                                                owner.GetSceneObject()->Name()));
         };
-        for (const StartWinZone* start : root.GetComponentsInChildren<StartWinZone>()) spans("start win zone", *start);
+        for (const StartWinZone* start : root.GetComponentsInChildren<StartWinZone>())
+            spans("start win zone", *start);
         for (const WinZone* zone : root.GetComponentsInChildren<WinZone>()) spans("win zone", *zone);
     }
     return problems;

@@ -23,6 +23,6 @@ struct LevelBandCheck {
 
     // One line per problem, e.g. "section 'wall_straight': obstacle 'Wall_02' at x 24.00 lies
     // outside the band (|x| > 21.00)". Inactive objects (hidden optional alternatives) are left out.
-    static std::vector<std::string> Problems(const std::vector<Engine::Ref<Section>>& sections, float deltaMax,
-                                             float margin = kMargin);
+    static std::vector<std::string> Problems(const std::vector<Engine::Ref<Section>>& sections,
+                                             float deltaMax, float margin = kMargin);
 };

@@ -24,7 +24,7 @@ void LevelBuilderMultipleSections::DeclareFields(Engine::FieldDeclarer<LevelBuil
 }
 
 void LevelBuilderMultipleSections::GenerateLevelSteps(CoreController* core, Engine::SeededRandom& random,
-                                                  int currentSeed) {
+                                                      int currentSeed) {
     const int64_t levelIdx = core ? core->CurrentLevelIdx() : 0;
     lastAttempts_ = 0;
     usedFallback_ = false;

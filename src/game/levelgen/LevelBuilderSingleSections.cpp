@@ -11,7 +11,7 @@ void LevelBuilderSingleSections::DeclareFields(Engine::FieldDeclarer<LevelBuilde
 }
 
 void LevelBuilderSingleSections::GenerateLevelSteps(CoreController* core, Engine::SeededRandom& levelRandom,
-                                                int currentSeed) {
+                                                    int currentSeed) {
     random = &levelRandom;
     currentLevelPrefabs = DrawTemplates(core ? core->CurrentLevelIdx() : 0, levelRandom);
     currentSectionIndex_ = 0;

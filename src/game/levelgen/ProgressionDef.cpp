@@ -32,13 +32,15 @@ void ProgressionDef::Validate(Engine::ReadContext& context) const {
     for (size_t i = 0; i < levels.size(); ++i) {
         const int count = levels[i].sectionCount;
         if (count < 0 || count > kMaxSectionCount)
-            context.ErrorAt(fmt::format("/levels/{}/sectionCount", i),
-                            fmt::format("sectionCount {} is outside 0 to {} (the most sections a level may have)",
-                                        count, kMaxSectionCount));
+            context.ErrorAt(
+                fmt::format("/levels/{}/sectionCount", i),
+                fmt::format("sectionCount {} is outside 0 to {} (the most sections a level may have)", count,
+                            kMaxSectionCount));
     }
     const int ends = (initialSection ? 1 : 0) + (finalSection ? 1 : 0);
     bool draws = false;
-    for (const LevelDef& level : levels) draws = draws || (level.forcedSections.empty() && level.sectionCount > ends);
+    for (const LevelDef& level : levels)
+        draws = draws || (level.forcedSections.empty() && level.sectionCount > ends);
     if (!draws || !sections.empty() || context.Database() == nullptr) return;
     if (LevelGenerator::AllSections(*this, *context.Database()).empty())
         context.Error("the progression has no sections to draw (neither in sections nor under sectionDirs)");

@@ -20,8 +20,11 @@ public:
     CustomizableController(SavedDataController& store, std::function<DefList()> getDefList,
                            std::function<CustomizablesDataBase<Data>&(SavedData&)> getSavedData,
                            std::function<void(Def*)> apply, std::function<bool(const SavedDataTU&)> pay)
-        : savedDataController(store), getDefListDelegate(std::move(getDefList)),
-          getSavedDataDelegate(std::move(getSavedData)), applyDelegate(std::move(apply)), payDelegate(std::move(pay)) {}
+        : savedDataController(store),
+          getDefListDelegate(std::move(getDefList)),
+          getSavedDataDelegate(std::move(getSavedData)),
+          applyDelegate(std::move(apply)),
+          payDelegate(std::move(pay)) {}
     virtual ~CustomizableController() = default;
 
     Def* ForcedValue = nullptr;
@@ -83,15 +86,16 @@ public:
         return level + 1 >= skin->GetUnlockLevel();
     }
     bool CanPurchase(const Def* skin) {
-        return IsLevelUnlocked(skin) &&
-               savedDataController.SavedData().inventory.HasCost(SavedDataTU(SavedDataTUType::CURRENCY, skin->GetPurchaseCost()));
+        return IsLevelUnlocked(skin) && savedDataController.SavedData().inventory.HasCost(
+                                            SavedDataTU(SavedDataTUType::CURRENCY, skin->GetPurchaseCost()));
     }
     bool Purchase(Def* skin) {
         if (skin == nullptr || !CanPurchase(skin)) return false;
         // Prices are 32-bit counts.
         const int64_t price = skin->GetPurchaseCost();
         if (price > INT32_MAX || price < 0) return false;
-        if (!payDelegate || !payDelegate(SavedDataTU(SavedDataTUType::CURRENCY, static_cast<int>(price)))) return false;
+        if (!payDelegate || !payDelegate(SavedDataTU(SavedDataTUType::CURRENCY, static_cast<int>(price))))
+            return false;
         SetUnlocked(skin);
         return true;
     }

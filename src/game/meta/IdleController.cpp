@@ -29,9 +29,13 @@ void IdleController::DeclareFields(Engine::FieldDeclarer<IdleController>& f) {
         .Operation("DebugAddMinIdleTime", &IdleController::DebugAddMinIdleTime);
 }
 
-const IdleConf& IdleController::Conf() const { return metaDef ? metaDef->idleConf : kNoConf; }
+const IdleConf& IdleController::Conf() const {
+    return metaDef ? metaDef->idleConf : kNoConf;
+}
 
-int64_t IdleController::NowTicks() { return GetWorld()->GetClock().UtcNowTicks(); }
+int64_t IdleController::NowTicks() {
+    return GetWorld()->GetClock().UtcNowTicks();
+}
 
 int64_t& IdleController::LastIdleGetTime() {
     static int64_t none = -1;
@@ -59,10 +63,12 @@ int64_t IdleController::GetIdleDurations() {
 }
 
 int64_t IdleController::GetCurrentIdleRewards() {
-    const float hours = static_cast<float>(static_cast<double>(GetIdleDurations()) / (kTicksPerSecond * 3600.0));
+    const float hours =
+        static_cast<float>(static_cast<double>(GetIdleDurations()) / (kTicksPerSecond * 3600.0));
     const float rewards = rewardsPerHour * hours;
     if (!std::isfinite(rewards) || rewards <= 0.0f) return 0;
-    if (rewards >= static_cast<float>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (rewards >= static_cast<float>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
     return static_cast<int64_t>(rewards);
 }
 
@@ -106,7 +112,9 @@ int64_t IdleController::GetPendingIdleRewards() {
 }
 
 // No rewarded videos in this build: the offer stays as it is.
-bool IdleController::CanMultiplyIdle() const { return false; }
+bool IdleController::CanMultiplyIdle() const {
+    return false;
+}
 
 void IdleController::MultiplyIdleRewards(const std::function<void(bool)>& callback) {
     if (callback) callback(false);

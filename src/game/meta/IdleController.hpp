@@ -26,7 +26,8 @@ public:
     Engine::Ref<MetaDef> metaDef;
     Engine::Ref<CoreController> coreGame;
 
-    Engine::ListenerId AddOnWinCurrencies(std::function<void(int, glm::vec3)> listener, const Engine::Object* owner = nullptr) {
+    Engine::ListenerId AddOnWinCurrencies(std::function<void(int, glm::vec3)> listener,
+                                          const Engine::Object* owner = nullptr) {
         return onWinCurrencies.Add(std::move(listener), owner);
     }
     bool RemoveOnWinCurrencies(Engine::ListenerId id) { return onWinCurrencies.Remove(id); }

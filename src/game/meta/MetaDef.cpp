@@ -6,7 +6,9 @@
 #include "engine/data/DataContext.hpp"
 
 namespace {
-int64_t UnlockLevel(const VehicleDataDef& vehicle) { return vehicle.GetUnlockLevel(); }
+int64_t UnlockLevel(const VehicleDataDef& vehicle) {
+    return vehicle.GetUnlockLevel();
+}
 }  // namespace
 
 void IdleConf::DeclareFields(Engine::FieldDeclarer<IdleConf>& f) {
@@ -34,7 +36,8 @@ VehicleDataDef* MetaDef::GetUnlockedItem(int playerLevel) const {
 std::vector<VehicleDataDef*> MetaDef::GetUnlockedItems(int playerLevel) const {
     std::vector<VehicleDataDef*> unlocked;
     for (VehicleDataDef* vehicle : Roster())
-        if (vehicle != nullptr && vehicle->GetUnlockLevel() <= static_cast<int64_t>(playerLevel)) unlocked.push_back(vehicle);
+        if (vehicle != nullptr && vehicle->GetUnlockLevel() <= static_cast<int64_t>(playerLevel))
+            unlocked.push_back(vehicle);
     return unlocked;
 }
 
@@ -45,7 +48,8 @@ std::pair<VehicleDataDef*, float> MetaDef::GetRatioForNextItemUnlock(int playerL
 void MetaDef::Validate(Engine::ReadContext& context) const {
     if (Vehicles.empty()) context.ErrorAt("/Vehicles", "the roster has no vehicles: no run could spawn one");
     for (size_t i = 0; i < Vehicles.size(); ++i)
-        if (!Vehicles[i]) context.ErrorAt("/Vehicles/" + std::to_string(i), "the roster names no vehicle here");
+        if (!Vehicles[i])
+            context.ErrorAt("/Vehicles/" + std::to_string(i), "the roster names no vehicle here");
     if (idleConf.maxIdleDurationSeconds < idleConf.minIdleDurationSeconds)
         context.ErrorAt("/idleConf/maxIdleDurationSeconds", "the cap of the time away is below its minimum");
 }

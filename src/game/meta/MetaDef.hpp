@@ -27,9 +27,11 @@ namespace MetaUnlocks {
 
 // The first item whose unlock level is playerLevel exactly, or none.
 template <typename T>
-T* GetUnlocked(int playerLevel, const std::vector<T*>& list, const std::function<int64_t(const T&)>& getUnlockLevelDelegate) {
+T* GetUnlocked(int playerLevel, const std::vector<T*>& list,
+               const std::function<int64_t(const T&)>& getUnlockLevelDelegate) {
     for (T* item : list)
-        if (item != nullptr && getUnlockLevelDelegate(*item) == static_cast<int64_t>(playerLevel)) return item;
+        if (item != nullptr && getUnlockLevelDelegate(*item) == static_cast<int64_t>(playerLevel))
+            return item;
     return nullptr;
 }
 

@@ -10,7 +10,8 @@ BaseLevelHandler::BaseLevelHandler(const UpgradableValueBase& def) : levelsDef(&
 void BaseLevelHandler::Refresh(const UpgradableDef&, AppInventoryController& appInventoryController) {
     // A count beyond the int range (an edited save) stays at the int's end instead of wrapping.
     const int64_t count = appInventoryController.GetCount(type);
-    levelIdx = static_cast<int>(std::clamp<int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    levelIdx = static_cast<int>(
+        std::clamp<int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 LevelsHandler::LevelsHandler(const UpgradableDef& coreDef) {
@@ -30,7 +31,8 @@ BaseLevelHandler* LevelsHandler::GetLevel(const SavedDataTUType& type) {
 }
 
 UpgradableController::UpgradableController(const UpgradableDef& def, AppInventoryController& inventory)
-    : appInventoryController(inventory), upgradableDef(def),
+    : appInventoryController(inventory),
+      upgradableDef(def),
       currentLevelsHandler_(std::make_unique<LevelsHandler>(def)) {
     UpdateCurrentLevelsHandler();
 }
@@ -44,7 +46,8 @@ float UpgradableController::GetValue(const BaseLevelHandler& level) const {
 }
 
 float UpgradableController::GetValue(const std::string& typeId) {
-    const BaseLevelHandler* handler = currentLevelsHandler_->GetLevel(SavedDataTUType(SavedDataTUCategory::UPGRADE, typeId));
+    const BaseLevelHandler* handler =
+        currentLevelsHandler_->GetLevel(SavedDataTUType(SavedDataTUCategory::UPGRADE, typeId));
     return handler ? GetValue(*handler) : 0.0f;
 }
 
@@ -64,10 +67,12 @@ bool UpgradableController::CanUpgrade(const BaseLevelHandler& level) const {
     return upgradableDef.GetLevelsDef(level.type) != nullptr && !IsAtMax(level);
 }
 
-void UpgradableController::TryUpgrade(const SavedDataTUType& type, const std::function<void(bool)>& callback) {
+void UpgradableController::TryUpgrade(const SavedDataTUType& type,
+                                      const std::function<void(bool)>& callback) {
     bool upgraded = false;
     BaseLevelHandler* handler = currentLevelsHandler_->GetLevel(type);
-    if (handler != nullptr && CanUpgrade(*handler) && appInventoryController.PayCost(GetLevelCost(*handler))) {
+    if (handler != nullptr && CanUpgrade(*handler) &&
+        appInventoryController.PayCost(GetLevelCost(*handler))) {
         appInventoryController.AddReward(SavedDataTU(handler->type, 1));
         UpdateCurrentLevelsHandler();
         onUpgradesChanged.Invoke();

@@ -67,9 +67,11 @@ void UpgradableDef::Validate(Engine::ReadContext& context) const {
     for (size_t i = 0; i < upgradableList.size(); ++i) {
         const UpgradableValueBase& def = upgradableList[i];
         const std::string path = "/upgradableList/" + std::to_string(i);
-        if (def.typeId.empty()) context.ErrorAt(path + "/typeId", "an upgrade needs a typeId");
+        if (def.typeId.empty())
+            context.ErrorAt(path + "/typeId", "an upgrade needs a typeId");
         else if (!ids.insert(def.typeId).second)
-            context.ErrorAt(path + "/typeId", "the typeId \"" + def.typeId + "\" is used by an earlier upgrade");
+            context.ErrorAt(path + "/typeId",
+                            "the typeId \"" + def.typeId + "\" is used by an earlier upgrade");
         if (def.levels.empty())
             context.ErrorAt(path + "/levels", "an upgrade needs at least one value step in levels");
     }

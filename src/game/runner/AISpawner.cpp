@@ -27,7 +27,8 @@ void AISpawner::ForeachSpawnPos(const std::function<void(glm::vec3)>& action) co
     const glm::vec3 origin = GetTransform().GetPosition();
     for (int i = 0; i < xCount; ++i) {
         for (int j = 0; j < zCount; ++j) {
-            action(origin + glm::vec3(spacing * static_cast<float>(i), 0.0f, spacing * static_cast<float>(j)));
+            action(origin +
+                   glm::vec3(spacing * static_cast<float>(i), 0.0f, spacing * static_cast<float>(j)));
         }
     }
 }

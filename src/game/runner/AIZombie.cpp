@@ -35,7 +35,8 @@ void AIZombie::StartFollow(Player* target) {
     isFolow = true;
     if (body) {
         body->isKinematic = false;
-        body->constraints = Engine::RigidbodyConstraints::FreezeRotationX | Engine::RigidbodyConstraints::FreezeRotationZ;
+        body->constraints =
+            Engine::RigidbodyConstraints::FreezeRotationX | Engine::RigidbodyConstraints::FreezeRotationZ;
     }
 }
 

@@ -112,7 +112,8 @@ void DamageScript::EjectObject(Engine::SceneObject* source, Player* player, bool
 
 void DamageScript::StartDisable() {
     // Owned by this component: a copy given back earlier (at the next warm-up) stops it.
-    StartRoutine(QEL::Toolkit::Pooling::PoolsManager::DelayReleaseObject(GetSceneObject(), timeBeforeDisable));
+    StartRoutine(
+        QEL::Toolkit::Pooling::PoolsManager::DelayReleaseObject(GetSceneObject(), timeBeforeDisable));
 }
 
 void DamageScript::ExploseObject() {

@@ -21,7 +21,9 @@ void PathToRun::UpdatePath() {
     pathToEnd = Chaikin::Open(pathToEnd, chaikin);
 }
 
-void PathToRun::Setup(CoreDef*) { UpdatePath(); }
+void PathToRun::Setup(CoreDef*) {
+    UpdatePath();
+}
 
 void PathToRun::DeclareFields(Engine::FieldDeclarer<PathToRun>& f) {
     f.Field("chaikin", &PathToRun::chaikin).Field("pathToEnd", &PathToRun::pathToEnd);

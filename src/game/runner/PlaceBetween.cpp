@@ -3,7 +3,9 @@
 #include "engine/core/Transform.hpp"
 
 void PlaceBetween::DeclareFields(Engine::FieldDeclarer<PlaceBetween>& f) {
-    f.Field("obj1", &PlaceBetween::obj1).Field("obj2", &PlaceBetween::obj2).Operation("Place", &PlaceBetween::Place);
+    f.Field("obj1", &PlaceBetween::obj1)
+        .Field("obj2", &PlaceBetween::obj2)
+        .Operation("Place", &PlaceBetween::Place);
 }
 
 void PlaceBetween::Place() {

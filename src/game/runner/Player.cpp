@@ -7,8 +7,8 @@
 #include "engine/core/World.hpp"
 #include "engine/data/Instantiate.hpp"
 #include "engine/physics/Collider.hpp"
-#include "game/meta/VehicleDataDef.hpp"
 #include "game/meta/UpgradableController.hpp"
+#include "game/meta/VehicleDataDef.hpp"
 #include "game/runner/DamageScript.hpp"
 #include "game/runner/HelperCatchVehicule.hpp"
 #include "game/runner/RunnerConfig.hpp"
@@ -360,8 +360,9 @@ void Player::ShowWarning(bool show) const {
 void Player::MountStartVehicule(const VehicleDataDef& startVehicule) {
     Vehicule* prefab = startVehicule.prefab.Get();
     if (prefab == nullptr) {
-        Engine::Log::Error("start vehicle '" + startVehicule.Name() + "' has no prefab; the runner starts on foot",
-                           GetSceneObject());
+        Engine::Log::Error(
+            "start vehicle '" + startVehicule.Name() + "' has no prefab; the runner starts on foot",
+            GetSceneObject());
         return;
     }
     // A plain copy, not pooled, under the runner's parent.

@@ -32,11 +32,13 @@ void SpawnVehicule::Setup(CoreController* core, AIManager* aiManager, Engine::Se
     Spawn(core, aiManager);
 }
 
-VehicleDataDef* SpawnVehicule::GetDataPrefab(const std::vector<Engine::Ref<VehicleDataDef>>& unlockedVehiclesDef) {
+VehicleDataDef* SpawnVehicule::GetDataPrefab(
+    const std::vector<Engine::Ref<VehicleDataDef>>& unlockedVehiclesDef) {
     std::vector<VehiculeDataPoolElem> unlocked;
     for (const VehiculeDataPoolElem& entry : listDataPrefab) {
-        const bool isUnlocked = std::any_of(unlockedVehiclesDef.begin(), unlockedVehiclesDef.end(),
-                                            [&](const Engine::Ref<VehicleDataDef>& v) { return v && v == entry.element; });
+        const bool isUnlocked =
+            std::any_of(unlockedVehiclesDef.begin(), unlockedVehiclesDef.end(),
+                        [&](const Engine::Ref<VehicleDataDef>& v) { return v && v == entry.element; });
         if (isUnlocked) unlocked.push_back(entry);
     }
     return QEL::Toolkit::RandomPoolUtils::DrawElementFromPool(Random(), unlocked).Get();

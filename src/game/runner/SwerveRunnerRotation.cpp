@@ -37,7 +37,8 @@ void SwerveRunnerRotation::ResetHeading(Engine::Transform& transform, glm::quat&
 
 void SwerveRunnerRotation::Rotate(float rotationDeg) {
     // From the current rotation, not the previous target: Rotate(0) stops turning where it points.
-    targetRotation = TargetHeading(GetTransform().GetRotation(), rotationDeg, PlayerDefOf(GetCoreDef()).maxRotationAngle);
+    targetRotation =
+        TargetHeading(GetTransform().GetRotation(), rotationDeg, PlayerDefOf(GetCoreDef()).maxRotationAngle);
 }
 
 void SwerveRunnerRotation::ResetRotation() {

@@ -95,7 +95,8 @@ void Vehicule::PlayerTakeControl(Player* rider, float addFuel, bool start) {
         StartTimerVehicule(addFuel);
         QEL::Toolkit::FX* shockWave = VehiculeDefOf(GetCoreDef()).fxShockWave.Get();
         if (shockWave != nullptr && posFXTakeControl) {
-            if (QEL::Toolkit::FX* copy = shockWave->PlayInstance(posFXTakeControl.Get(), GetTransform().GetParent())) {
+            if (QEL::Toolkit::FX* copy =
+                    shockWave->PlayInstance(posFXTakeControl.Get(), GetTransform().GetParent())) {
                 copy->GetSceneObject()->SetActive(true);
                 copy->GetTransform().SetLocalScale(posFXTakeControl->GetLocalScale());
             }
@@ -104,7 +105,8 @@ void Vehicule::PlayerTakeControl(Player* rider, float addFuel, bool start) {
     SetAnimBool("Active", true);
     canBeUse = false;
     player = rider;
-    if (rider != nullptr && rider->attachVehicule) GetTransform().SetParent(rider->attachVehicule.Get(), true);
+    if (rider != nullptr && rider->attachVehicule)
+        GetTransform().SetParent(rider->attachVehicule.Get(), true);
 }
 
 void Vehicule::PlayerExitVehicule() {
@@ -168,7 +170,9 @@ void Vehicule::OnTriggerEnter(Engine::Collider& other) {
     DamageScript* target = other.GetComponentInParent<DamageScript>();
     if (target == nullptr || target == damageScript.Get() || !target->canBeDestroy()) return;
     if (target->nbrDamage >= life) {
-        Engine::Log::Info(fmt::format("{} wrecked on {}", GetSceneObject()->Name(), target->GetSceneObject()->Name()), this);
+        Engine::Log::Info(
+            fmt::format("{} wrecked on {}", GetSceneObject()->Name(), target->GetSceneObject()->Name()),
+            this);
         target->ExploseObject();
         EjectFromVehicule();
         VibrationManager::Vibrate(VibrationType::MEDIUM);

@@ -56,7 +56,8 @@ void WinZonesGenerator::Setup() {
     bool missingColor = false;
 
     for (int id = 0; id < count; ++id) {
-        WinZone* zone = QEL::Toolkit::Pooling::PoolsManager::InstantiatePrefab(zoneTemplate, &GetTransform(), position);
+        WinZone* zone =
+            QEL::Toolkit::Pooling::PoolsManager::InstantiatePrefab(zoneTemplate, &GetTransform(), position);
         if (zone == nullptr) break;
 
         ChestEndLevel* chest = nullptr;

@@ -15,9 +15,13 @@ void AudioManager::SetMasterEnabled(bool enabled) {
     if (listener) listener->SetEnabled(enabled);
 }
 
-void AudioManager::SetMusicEnabled(bool enabled) { SetGroupEnabled(musicVolumeParamName, enabled); }
+void AudioManager::SetMusicEnabled(bool enabled) {
+    SetGroupEnabled(musicVolumeParamName, enabled);
+}
 
-void AudioManager::SetSFXEnabled(bool enabled) { SetGroupEnabled(sfxVolumeParamName, enabled); }
+void AudioManager::SetSFXEnabled(bool enabled) {
+    SetGroupEnabled(sfxVolumeParamName, enabled);
+}
 
 void AudioManager::SetGroupEnabled(const std::string& paramName, bool enabled) {
     if (!mixer) {
@@ -58,8 +62,8 @@ void AudioManager::CrossFadeMusic(Engine::AudioSource* newSource, float duration
     if (duration > 0.0f) crossFadeCoroutine = handle;
 }
 
-Engine::Routine AudioManager::CrossFade(Engine::Ref<Engine::AudioSource> prev, Engine::Ref<Engine::AudioSource> next,
-                                        float duration) {
+Engine::Routine AudioManager::CrossFade(Engine::Ref<Engine::AudioSource> prev,
+                                        Engine::Ref<Engine::AudioSource> next, float duration) {
     if (next) next->Play();
     float t = 0.0f;
     while (t < duration) {

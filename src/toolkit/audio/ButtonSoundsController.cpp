@@ -3,7 +3,9 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Toggle.hpp"
 
-void ButtonSoundsController::OnButtonClick() { clickSound.Play(&GetTransform()); }
+void ButtonSoundsController::OnButtonClick() {
+    clickSound.Play(&GetTransform());
+}
 
 void ButtonClickSound::Start() {
     Engine::Ref<ButtonSoundsController> controller = ButtonSoundsController::Instance();

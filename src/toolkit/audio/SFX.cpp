@@ -8,7 +8,9 @@
 
 namespace QEL::Toolkit {
 
-void SFXInstance::Awake() { ComponentsUtils::GetRequiredComponent(*this, audioSource); }
+void SFXInstance::Awake() {
+    ComponentsUtils::GetRequiredComponent(*this, audioSource);
+}
 
 void SFXInstance::Update() {
     if (autoDestroyOnEnd && (!audioSource || !audioSource->IsPlaying())) DestroyObject();

@@ -31,7 +31,8 @@ public:
     void RisingPitchShiftingScale(std::span<const int> scale, int count);
 
     static void DeclareFields(Engine::FieldDeclarer<SFXInstance>& f) {
-        f.Field("autoDestroyOnEnd", &SFXInstance::autoDestroyOnEnd).Field("audioSource", &SFXInstance::audioSource);
+        f.Field("autoDestroyOnEnd", &SFXInstance::autoDestroyOnEnd)
+            .Field("audioSource", &SFXInstance::audioSource);
     }
 
 protected:

@@ -5,7 +5,9 @@
 namespace QEL::Toolkit {
 
 namespace {
-float HalfFovTan(const Engine::Camera& cam) { return std::tan(cam.fieldOfView * 0.5f * CameraUtils::kDegToRad); }
+float HalfFovTan(const Engine::Camera& cam) {
+    return std::tan(cam.fieldOfView * 0.5f * CameraUtils::kDegToRad);
+}
 }  // namespace
 
 float CameraUtils::GetFrustumHeightAtZ(const Engine::Camera& cam, float z) {

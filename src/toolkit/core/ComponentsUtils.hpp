@@ -22,14 +22,16 @@ public:
     }
 
     template <typename ComponentToFind>
-    static bool GetRequiredComponentInChildren(const Engine::Component& parent, Engine::Ref<ComponentToFind>& slot) {
+    static bool GetRequiredComponentInChildren(const Engine::Component& parent,
+                                               Engine::Ref<ComponentToFind>& slot) {
         if (slot) return true;
         slot = parent.GetComponentInChildren<ComponentToFind>();
         return static_cast<bool>(slot);
     }
 
     template <typename ComponentToFind>
-    static bool GetRequiredComponentInParent(const Engine::Component& parent, Engine::Ref<ComponentToFind>& slot) {
+    static bool GetRequiredComponentInParent(const Engine::Component& parent,
+                                             Engine::Ref<ComponentToFind>& slot) {
         if (slot) return true;
         slot = parent.GetComponentInParent<ComponentToFind>();
         return static_cast<bool>(slot);

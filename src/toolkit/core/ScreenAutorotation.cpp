@@ -11,8 +11,9 @@ bool ScreenAutorotation::IsAutoRotationOn() {
     Engine::AndroidObject activity = bridge.GetStatic<Engine::AndroidObject>(player, "currentActivity");
     Engine::AndroidObject resolver = bridge.CallAs<Engine::AndroidObject>(activity, "getContentResolver");
     Engine::AndroidObject settings = bridge.FindClass("android.provider.Settings$System");
-    int32_t value = bridge.CallStaticAs<int32_t>(settings, "getInt",
-                                                 {Engine::AndroidValue(resolver), Engine::AndroidValue(std::string("accelerometer_rotation"))});
+    int32_t value = bridge.CallStaticAs<int32_t>(
+        settings, "getInt",
+        {Engine::AndroidValue(resolver), Engine::AndroidValue(std::string("accelerometer_rotation"))});
     bridge.Release(settings);
     bridge.Release(player);
     return value == 1;

@@ -13,7 +13,8 @@ public:
     int SortingOrder = 0;
 
     static void DeclareFields(Engine::FieldDeclarer<SortingLayer>& f) {
-        f.Field("SortingLayerName", &SortingLayer::SortingLayerName).Field("SortingOrder", &SortingLayer::SortingOrder);
+        f.Field("SortingLayerName", &SortingLayer::SortingLayerName)
+            .Field("SortingOrder", &SortingLayer::SortingOrder);
     }
 
 protected:

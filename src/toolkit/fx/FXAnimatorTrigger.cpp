@@ -24,8 +24,12 @@ void FXAnimatorTrigger::Trigger(const std::string& trigger) {
     }
 }
 
-void FXAnimatorTrigger::OnEnable() { CamAnimList.push_back(this); }
+void FXAnimatorTrigger::OnEnable() {
+    CamAnimList.push_back(this);
+}
 
-void FXAnimatorTrigger::OnDisable() { std::erase(CamAnimList, this); }
+void FXAnimatorTrigger::OnDisable() {
+    std::erase(CamAnimList, this);
+}
 
 }  // namespace QEL::Toolkit

@@ -9,12 +9,16 @@
 namespace QEL::Toolkit {
 
 namespace {
-int32_t ArbitrarySeed() { return static_cast<int32_t>(std::random_device{}() & 0x7fffffffu); }
+int32_t ArbitrarySeed() {
+    return static_cast<int32_t>(std::random_device{}() & 0x7fffffffu);
+}
 }  // namespace
 
 Engine::SeededRandom FXCamShake::random{ArbitrarySeed()};
 
-void FXCamShakeDef::Test() { FXCamShake::Shake(targetTestId, this); }
+void FXCamShakeDef::Test() {
+    FXCamShake::Shake(targetTestId, this);
+}
 
 void FXCamShake::Shake(const std::string& targetId, FXCamShakeDef* def) {
     // A copy: starting a shake must not be disturbed by a list change.
@@ -38,9 +42,13 @@ void FXCamShake::StartShake(FXCamShakeDef* def) {
     }
 }
 
-void FXCamShake::OnEnable() { CamShakeList.push_back(this); }
+void FXCamShake::OnEnable() {
+    CamShakeList.push_back(this);
+}
 
-void FXCamShake::OnDisable() { std::erase(CamShakeList, this); }
+void FXCamShake::OnDisable() {
+    std::erase(CamShakeList, this);
+}
 
 void FXCamShake::OnPreRender(Engine::Camera& /*camera*/) {
     if (!shaking) return;
@@ -54,7 +62,8 @@ void FXCamShake::OnPreRender(Engine::Camera& /*camera*/) {
     // A zero duration is over at once.
     float t = def->shakeDuration > 0.0f ? 1.0f - (shakeEndTime - GameTime()) / def->shakeDuration : 1.0f;
     float g = def->globalShakeCurve.Evaluate(t);
-    glm::vec3 offset(shakeDelta.x * g * def->xShakeCurve.Evaluate(t), shakeDelta.y * g * def->yShakeCurve.Evaluate(t),
+    glm::vec3 offset(shakeDelta.x * g * def->xShakeCurve.Evaluate(t),
+                     shakeDelta.y * g * def->yShakeCurve.Evaluate(t),
                      shakeDelta.z * g * def->zShakeCurve.Evaluate(t));
     transform.SetPosition(prevPos + transform.TransformVector(offset));
 }

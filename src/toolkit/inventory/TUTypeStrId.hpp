@@ -24,7 +24,8 @@ public:
     std::optional<std::string> id;
 
     TUTypeStrId() = default;
-    TUTypeStrId(EnumType typeValue, std::optional<std::string> idValue) : type(typeValue), id(std::move(idValue)) {}
+    TUTypeStrId(EnumType typeValue, std::optional<std::string> idValue)
+        : type(typeValue), id(std::move(idValue)) {}
 
     // Same category and the same id, compared ordinally; none equals only none.
     bool Equals(const TUTypeStrId& other) const { return type == other.type && id == other.id; }

@@ -28,10 +28,13 @@ public:
     }
     static float MinMax(Engine::SeededRandom& random, float min, float max) {
         return static_cast<float>(static_cast<double>(min) +
-                                  (static_cast<double>(max) - static_cast<double>(min)) * random.NextDouble());
+                                  (static_cast<double>(max) - static_cast<double>(min)) *
+                                      random.NextDouble());
     }
 
-    static int ListIndex(Engine::SeededRandom& random, int listCount) { return MinMax(random, 0, listCount - 1); }
+    static int ListIndex(Engine::SeededRandom& random, int listCount) {
+        return MinMax(random, 0, listCount - 1);
+    }
     template <typename T>
     static int ListIndex(Engine::SeededRandom& random, const std::vector<T>& collection) {
         return MinMax(random, 0, static_cast<int>(collection.size()) - 1);

@@ -23,7 +23,8 @@ class RandomPoolUtils {
 public:
     // The drawn entry's element, or the element type's default when nothing is drawn.
     template <typename RET>
-    static typename RET::ElementType DrawElementFromPool(Engine::SeededRandom& random, const std::vector<RET>& pool) {
+    static typename RET::ElementType DrawElementFromPool(Engine::SeededRandom& random,
+                                                         const std::vector<RET>& pool) {
         const RET* drawn = DrawRawElementFromPool(random, pool);
         return drawn ? drawn->element : typename RET::ElementType{};
     }
@@ -53,7 +54,8 @@ private:
     // One number in [0, total]; 0 when the total is not positive (weights below 1 count in it).
     static int64_t DrawInclusive(Engine::SeededRandom& random, int64_t total) {
         if (total <= 0) return random.Next(0, 1);
-        if (total < std::numeric_limits<int32_t>::max()) return random.Next(0, static_cast<int32_t>(total + 1));
+        if (total < std::numeric_limits<int32_t>::max())
+            return random.Next(0, static_cast<int32_t>(total + 1));
         // Wider than the generator's integer range: scale one double draw.
         const auto r = static_cast<int64_t>(random.NextDouble() * static_cast<double>(total + 1));
         return std::min(r, total);

@@ -21,7 +21,9 @@ namespace {
 constexpr int kMaxAsideCopies = 100;
 
 // The problems of a read, as "<json path>: <message>".
-std::string Describe(const Engine::DataError& error) { return error.path + ": " + error.message; }
+std::string Describe(const Engine::DataError& error) {
+    return error.path + ": " + error.message;
+}
 
 bool IsUnknownMember(const Engine::DataError& error) {
     // A member of a newer build's record: the engine's reader names it so.
@@ -61,7 +63,8 @@ PersitantDataUtils::FileRead PersitantDataUtils::ReadJson(const fs::path& file, 
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
     if (!ec && size > kMaxFileBytes) {
-        return garbled(fmt::format("the file is {} bytes, more than the {} a save may have", size, kMaxFileBytes));
+        return garbled(
+            fmt::format("the file is {} bytes, more than the {} a save may have", size, kMaxFileBytes));
     }
 
     Engine::FileReadResult result = Engine::FileSystem::Current().ReadFile(file);
@@ -72,8 +75,8 @@ PersitantDataUtils::FileRead PersitantDataUtils::ReadJson(const fs::path& file, 
         return read;
     }
     if (result.text.size() > kMaxFileBytes) {
-        return garbled(
-            fmt::format("the file is {} bytes, more than the {} a save may have", result.text.size(), kMaxFileBytes));
+        return garbled(fmt::format("the file is {} bytes, more than the {} a save may have",
+                                   result.text.size(), kMaxFileBytes));
     }
     if (result.text.empty()) return garbled("the file is empty");
 
@@ -117,20 +120,23 @@ bool PersitantDataUtils::MoveAside(const fs::path& file, const std::string& prob
         return true;
     }
     Engine::Log::ErrorF(
-        "The save '{}' does not parse ({}) and cannot be moved aside ({}); it is left untouched and nothing is "
+        "The save '{}' does not parse ({}) and cannot be moved aside ({}); it is left untouched and nothing "
+        "is "
         "saved this session",
         file.string(), problem, ec ? ec.message() : std::string("every name is taken"));
     return false;
 }
 
-bool PersitantDataUtils::Settle(const FileRead& read, const fs::path& file, bool backup, SaveLoadStatus& status) {
+bool PersitantDataUtils::Settle(const FileRead& read, const fs::path& file, bool backup,
+                                SaveLoadStatus& status) {
     switch (read.kind) {
         case FileRead::Kind::Parsed:
             status = backup ? SaveLoadStatus::LoadedFromBackup : SaveLoadStatus::Loaded;
             if (backup) Engine::Log::WarningF("Progress restored from the backup '{}'", file.string());
             return true;
         case FileRead::Kind::Unreadable:
-            Engine::Log::ErrorF("The save {}; it is left untouched and nothing is saved this session", read.problem);
+            Engine::Log::ErrorF("The save {}; it is left untouched and nothing is saved this session",
+                                read.problem);
             status = SaveLoadStatus::Unreadable;
             return true;
         case FileRead::Kind::Garbled:

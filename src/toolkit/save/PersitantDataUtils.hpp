@@ -40,7 +40,8 @@ public:
     // Loads the record of subPath (or of its .bak, see above) into obj. False with no record
     // when there is none usable; status tells why.
     template <typename T>
-    static bool LoadData(const std::string& subPath, std::unique_ptr<T>& obj, SaveLoadStatus* status = nullptr);
+    static bool LoadData(const std::string& subPath, std::unique_ptr<T>& obj,
+                         SaveLoadStatus* status = nullptr);
 
     // Writes the record as compact JSON, keeping the previous file as the .bak. Failures are
     // logged and return false; nothing else changes.
@@ -56,7 +57,8 @@ public:
     template <typename T>
     static std::string ToText(const T& obj) {
         Engine::WriteContext context;
-        return Engine::ValueCodec<T>::Write(obj, context).dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
+        return Engine::ValueCodec<T>::Write(obj, context)
+            .dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
     }
 
     // Reads one file: the record parsed from it, or why not.
@@ -76,7 +78,8 @@ private:
     static bool MoveAside(const std::filesystem::path& file, const std::string& problem);
     static bool WriteText(const std::filesystem::path& file, const std::string& text);
     // One file's outcome in a load: true when it settles the load (parsed or unreadable).
-    static bool Settle(const FileRead& read, const std::filesystem::path& file, bool backup, SaveLoadStatus& status);
+    static bool Settle(const FileRead& read, const std::filesystem::path& file, bool backup,
+                       SaveLoadStatus& status);
 };
 
 template <typename T>
@@ -101,7 +104,8 @@ PersitantDataUtils::FileRead PersitantDataUtils::ReadRecord(const std::filesyste
 }
 
 template <typename T>
-bool PersitantDataUtils::LoadData(const std::string& subPath, std::unique_ptr<T>& obj, SaveLoadStatus* status) {
+bool PersitantDataUtils::LoadData(const std::string& subPath, std::unique_ptr<T>& obj,
+                                  SaveLoadStatus* status) {
     const std::filesystem::path file(GetFullPersitantPath(subPath));
     Engine::Log::Info("Loading " + file.string());
     SaveLoadStatus outcome = SaveLoadStatus::Missing;

@@ -19,13 +19,17 @@ std::string VersionData::GetVersionLongName() const {
     return fmt::format("{}.{}.{}", VersionMajor, VersionMinor, VersionBuild);
 }
 
-std::string VersionData::GetVersionName() const { return fmt::format("{}.{}", VersionMajor, VersionMinor); }
+std::string VersionData::GetVersionName() const {
+    return fmt::format("{}.{}", VersionMajor, VersionMinor);
+}
 
-std::string VersionData::GetSourceVersion() const { return fmt::format("{}-{}", Branch, CommitId); }
+std::string VersionData::GetSourceVersion() const {
+    return fmt::format("{}-{}", Branch, CommitId);
+}
 
 std::string VersionData::GetFullDebugVersion() const {
-    return fmt::format("{}.{}.{}-{}-{}-{}", VersionMajor, VersionMinor, VersionBuild, CloudBuildNumber, Branch,
-                       CommitId);
+    return fmt::format("{}.{}.{}-{}-{}-{}", VersionMajor, VersionMinor, VersionBuild, CloudBuildNumber,
+                       Branch, CommitId);
 }
 
 void VersionData::DeclareFields(Engine::FieldDeclarer<VersionData>& f) {

@@ -20,9 +20,9 @@ public:
 
     // major * 1000000 + minor * 1000 + build.
     int GetVersionCode() const;
-    std::string GetVersionLongName() const;  // "2.5.7"
-    std::string GetVersionName() const;      // "2.5"
-    std::string GetSourceVersion() const;    // "main-1a2b3c"
+    std::string GetVersionLongName() const;   // "2.5.7"
+    std::string GetVersionName() const;       // "2.5"
+    std::string GetSourceVersion() const;     // "main-1a2b3c"
     std::string GetFullDebugVersion() const;  // "2.5.7-12-main-1a2b3c"
 
     static void DeclareFields(Engine::FieldDeclarer<VersionData>& f);

@@ -12,7 +12,8 @@ bool UIUtils::IsInputBlocked(glm::vec2 inputPos) {
     if (world == nullptr) return false;
     for (const Engine::RaycastResult& hit : Engine::EventSystem::RaycastAll(*world, inputPos)) {
         if (hit.object == nullptr) continue;
-        if (hit.object->GetComponent<Engine::Button>() || hit.object->GetComponent<UIInputBlocker>()) return true;
+        if (hit.object->GetComponent<Engine::Button>() || hit.object->GetComponent<UIInputBlocker>())
+            return true;
     }
     return false;
 }

@@ -8,7 +8,9 @@ using Engine::AndroidValue;
 
 namespace {
 constexpr int kOneShotSdk = 26;
-AndroidBridge& Bridge() { return AndroidBridge::Get(); }
+AndroidBridge& Bridge() {
+    return AndroidBridge::Get();
+}
 }  // namespace
 
 void AndroidVibrationManager::Reset() {
@@ -48,7 +50,8 @@ AndroidObject AndroidVibrationManager::GetVibrationEffectClass() {
 
 int AndroidVibrationManager::GetDefaultAmplitude() {
     EnsureSetUp();
-    if (!defaultAmplitude) defaultAmplitude = Bridge().GetStatic<int32_t>(GetVibrationEffectClass(), "DEFAULT_AMPLITUDE");
+    if (!defaultAmplitude)
+        defaultAmplitude = Bridge().GetStatic<int32_t>(GetVibrationEffectClass(), "DEFAULT_AMPLITUDE");
     return *defaultAmplitude;
 }
 
@@ -75,8 +78,8 @@ void AndroidVibrationManager::CreateOneShot(int64_t milliseconds) {
 
 void AndroidVibrationManager::CreateOneShot(int64_t milliseconds, int amplitude) {
     if (getSDKInt() >= kOneShotSdk) {
-        AndroidObject effect =
-            CreateVibrationEffect("createOneShot", {AndroidValue(milliseconds), AndroidValue(int32_t{amplitude})});
+        AndroidObject effect = CreateVibrationEffect(
+            "createOneShot", {AndroidValue(milliseconds), AndroidValue(int32_t{amplitude})});
         Bridge().CallAs(vibrator, "vibrate", {AndroidValue(effect)});
     } else {
         OldVibrate(milliseconds);
@@ -85,7 +88,8 @@ void AndroidVibrationManager::CreateOneShot(int64_t milliseconds, int amplitude)
 
 void AndroidVibrationManager::CreateWaveform(const std::vector<int64_t>& timings, int repeat) {
     if (getSDKInt() >= kOneShotSdk) {
-        AndroidObject effect = CreateVibrationEffect("createWaveform", {AndroidValue(timings), AndroidValue(int32_t{repeat})});
+        AndroidObject effect =
+            CreateVibrationEffect("createWaveform", {AndroidValue(timings), AndroidValue(int32_t{repeat})});
         Bridge().CallAs(vibrator, "vibrate", {AndroidValue(effect)});
     } else {
         OldVibrate(timings, repeat);
@@ -96,7 +100,8 @@ void AndroidVibrationManager::CreateWaveform(const std::vector<int64_t>& timings
                                              const std::vector<int32_t>& amplitudes, int repeat) {
     if (getSDKInt() >= kOneShotSdk) {
         AndroidObject effect = CreateVibrationEffect(
-            "createWaveform", {AndroidValue(timings), AndroidValue(amplitudes), AndroidValue(int32_t{repeat})});
+            "createWaveform",
+            {AndroidValue(timings), AndroidValue(amplitudes), AndroidValue(int32_t{repeat})});
         Bridge().CallAs(vibrator, "vibrate", {AndroidValue(effect)});
     } else {
         OldVibrate(timings, repeat);

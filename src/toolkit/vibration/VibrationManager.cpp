@@ -17,9 +17,12 @@ float GameTime() {
 
 const char* VibrationManager::TypeName(VibrationType type) {
     switch (type) {
-        case VibrationType::SMALL: return "SMALL";
-        case VibrationType::MEDIUM: return "MEDIUM";
-        case VibrationType::BIG: return "BIG";
+        case VibrationType::SMALL:
+            return "SMALL";
+        case VibrationType::MEDIUM:
+            return "MEDIUM";
+        case VibrationType::BIG:
+            return "BIG";
     }
     return "UNKNOWN";
 }
@@ -38,8 +41,9 @@ void VibrationManager::Vibrate(VibrationType type) {
     float elapsed = now - lastVibrationFrameTime;
     if (elapsed < MinDelay && static_cast<int>(lastVibrationType) >= static_cast<int>(type)) {
         if (LogEnabled) {
-            Engine::Log::Info(fmt::format("Vibration ignored (lower or equal type {} / {} and delay not done {}) ",
-                                          TypeName(type), TypeName(lastVibrationType), elapsed));
+            Engine::Log::Info(
+                fmt::format("Vibration ignored (lower or equal type {} / {} and delay not done {}) ",
+                            TypeName(type), TypeName(lastVibrationType), elapsed));
         }
         return;
     }

@@ -32,7 +32,8 @@ TEST_F(AndroidStandIn, RecordsEveryCallInOrderWithItsArguments) {
     AndroidObject activity = bridge.GetStatic<AndroidObject>(player, "currentActivity");
     AndroidObject vibrator = bridge.GetSystemService(activity, "vibrator");
     AndroidObject effects = bridge.FindClass("android.os.VibrationEffect");
-    AndroidObject effect = bridge.CallStaticAs<AndroidObject>(effects, "createOneShot", {int64_t{300}, int32_t{-1}});
+    AndroidObject effect =
+        bridge.CallStaticAs<AndroidObject>(effects, "createOneShot", {int64_t{300}, int32_t{-1}});
     bridge.CallAs(vibrator, "vibrate", {effect});
     bridge.CallAs(vibrator, "vibrate", {std::vector<int64_t>{0, 40, 60, 40}, int32_t{-1}});
     bridge.Release(effects);
@@ -40,15 +41,18 @@ TEST_F(AndroidStandIn, RecordsEveryCallInOrderWithItsArguments) {
     std::vector<std::string> transcript = bridge.Transcript();
     ASSERT_EQ(transcript.size(), 8u);
     EXPECT_EQ(transcript[0], std::string("findClass ") + AndroidBridge::kPlayerClass);
-    EXPECT_EQ(transcript[1], std::string(AndroidBridge::kPlayerClass) + ".currentActivity -> android.app.Activity#" +
-                                 std::to_string(activity.id));
+    EXPECT_EQ(transcript[1], std::string(AndroidBridge::kPlayerClass) +
+                                 ".currentActivity -> android.app.Activity#" + std::to_string(activity.id));
     EXPECT_EQ(transcript[2], "android.app.Activity#" + std::to_string(activity.id) +
-                                 ".getSystemService(\"vibrator\") -> android.os.Vibrator#" + std::to_string(vibrator.id));
-    EXPECT_EQ(transcript[4], "android.os.VibrationEffect.createOneShot(300L, -1) -> android.os.VibrationEffect#" +
-                                 std::to_string(effect.id));
-    EXPECT_EQ(transcript[5], "android.os.Vibrator#" + std::to_string(vibrator.id) + ".vibrate(android.os.VibrationEffect#" +
-                                 std::to_string(effect.id) + ")");
-    EXPECT_EQ(transcript[6], "android.os.Vibrator#" + std::to_string(vibrator.id) + ".vibrate([0L, 40L, 60L, 40L], -1)");
+                                 ".getSystemService(\"vibrator\") -> android.os.Vibrator#" +
+                                 std::to_string(vibrator.id));
+    EXPECT_EQ(transcript[4],
+              "android.os.VibrationEffect.createOneShot(300L, -1) -> android.os.VibrationEffect#" +
+                  std::to_string(effect.id));
+    EXPECT_EQ(transcript[5], "android.os.Vibrator#" + std::to_string(vibrator.id) +
+                                 ".vibrate(android.os.VibrationEffect#" + std::to_string(effect.id) + ")");
+    EXPECT_EQ(transcript[6],
+              "android.os.Vibrator#" + std::to_string(vibrator.id) + ".vibrate([0L, 40L, 60L, 40L], -1)");
     EXPECT_EQ(transcript[7], "release android.os.VibrationEffect");
 
     const AndroidCall& oneShot = bridge.Calls()[4];
@@ -78,16 +82,22 @@ TEST_F(AndroidStandIn, AnswersOfTheSimulatedDeviceAndTheirOverrides) {
     AndroidObject resolver = bridge.CallAs<AndroidObject>(activity, "getContentResolver");
     EXPECT_EQ(resolver.className, "android.content.ContentResolver");
     AndroidObject settings = bridge.FindClass("android.provider.Settings$System");
-    EXPECT_EQ(bridge.CallStaticAs<int32_t>(settings, "getInt", {resolver, std::string("accelerometer_rotation")}), 1);
+    EXPECT_EQ(
+        bridge.CallStaticAs<int32_t>(settings, "getInt", {resolver, std::string("accelerometer_rotation")}),
+        1);
     bridge.SetSystemSetting("accelerometer_rotation", 0);
-    EXPECT_EQ(bridge.CallStaticAs<int32_t>(settings, "getInt", {resolver, std::string("accelerometer_rotation")}), 0);
-    EXPECT_EQ(bridge.CallStaticAs<int32_t>(settings, "getInt", {resolver, std::string("unset"), int32_t{7}}), 7)
+    EXPECT_EQ(
+        bridge.CallStaticAs<int32_t>(settings, "getInt", {resolver, std::string("accelerometer_rotation")}),
+        0);
+    EXPECT_EQ(bridge.CallStaticAs<int32_t>(settings, "getInt", {resolver, std::string("unset"), int32_t{7}}),
+              7)
         << "an unknown setting gives the caller's default";
 
     AndroidObject vibrator = bridge.GetSystemService(activity, "vibrator");
     EXPECT_TRUE(bridge.CallAs<bool>(vibrator, "hasVibrator"));
     haptics->SetHasAmplitudeControl(false);
-    EXPECT_FALSE(bridge.CallAs<bool>(vibrator, "hasAmplitudeControl")) << "the vibrator is the haptics backend";
+    EXPECT_FALSE(bridge.CallAs<bool>(vibrator, "hasAmplitudeControl"))
+        << "the vibrator is the haptics backend";
     bridge.SetMethodResult("android.os.Vibrator", "hasVibrator", false);
     EXPECT_FALSE(bridge.CallAs<bool>(vibrator, "hasVibrator"));
     EXPECT_FALSE(bridge.GetSystemService(activity, "camera")) << "other services are null";

@@ -104,9 +104,11 @@ TEST_F(LifecycleTest, ActivationTable) {
          },
          {"X:OnDisable"}},
         {"set same flag twice", [](SceneObject* o, Recorder*) { o->SetActive(true); }, {}},
-        {"destroy now", [](SceneObject* o, Recorder*) { o->GetWorld()->DestroyImmediate(o); },
+        {"destroy now",
+         [](SceneObject* o, Recorder*) { o->GetWorld()->DestroyImmediate(o); },
          {"X:OnDisable", "X:OnDestroy"}},
-        {"destroy component now", [](SceneObject* o, Recorder* r) { o->GetWorld()->DestroyImmediate(r); },
+        {"destroy component now",
+         [](SceneObject* o, Recorder* r) { o->GetWorld()->DestroyImmediate(r); },
          {"X:OnDisable", "X:OnDestroy"}},
     };
     for (const Case& c : cases) {
@@ -367,12 +369,13 @@ TEST(World, SystemsRunByTheirPhaseWhateverTheOrderTheyWereAddedAndGoInReverse) {
         world.AddSystem(std::make_unique<Probe>(FramePhase::ScriptedEvents, "script", calls));
         world.AddSystem(std::make_unique<Probe>(FramePhase::PlatformEvents, "platform", calls));
         world.TickFrames(1, 0.016f);
-        EXPECT_EQ(calls, (Calls{"platform:PollEvents", "script:PollEvents", "audio:PollEvents", "scene:PollEvents",
-                                "ui:PollEvents", "gui:PollEvents", "LateUpdate", "platform:LateFrame",
-                                "script:LateFrame", "audio:LateFrame", "scene:LateFrame", "ui:LateFrame",
-                                "gui:LateFrame", "platform:Render", "script:Render", "audio:Render",
-                                "scene:Render", "ui:Render", "gui:Render"}));
+        EXPECT_EQ(calls, (Calls{"platform:PollEvents", "script:PollEvents", "audio:PollEvents",
+                                "scene:PollEvents", "ui:PollEvents", "gui:PollEvents", "LateUpdate",
+                                "platform:LateFrame", "script:LateFrame", "audio:LateFrame",
+                                "scene:LateFrame", "ui:LateFrame", "gui:LateFrame", "platform:Render",
+                                "script:Render", "audio:Render", "scene:Render", "ui:Render", "gui:Render"}));
         calls.clear();
     }
-    EXPECT_EQ(calls, (Calls{"gui:drop", "ui:drop", "scene:drop", "audio:drop", "script:drop", "platform:drop"}));
+    EXPECT_EQ(calls,
+              (Calls{"gui:drop", "ui:drop", "scene:drop", "audio:drop", "script:drop", "platform:drop"}));
 }

@@ -59,7 +59,8 @@ protected:
     std::vector<fs::path> CorruptCopies() const {
         std::vector<fs::path> copies;
         for (const auto& entry : fs::directory_iterator(dir_)) {
-            if (entry.path().filename().string().rfind("preferences.json.corrupt", 0) == 0) copies.push_back(entry.path());
+            if (entry.path().filename().string().rfind("preferences.json.corrupt", 0) == 0)
+                copies.push_back(entry.path());
         }
         std::sort(copies.begin(), copies.end());
         return copies;
@@ -72,7 +73,8 @@ protected:
 // Installs a file system for one test and puts the previous one back.
 class ScopedFileSystem {
 public:
-    explicit ScopedFileSystem(std::shared_ptr<FileSystem> files) : previous_(FileSystem::Install(std::move(files))) {}
+    explicit ScopedFileSystem(std::shared_ptr<FileSystem> files)
+        : previous_(FileSystem::Install(std::move(files))) {}
     ~ScopedFileSystem() { FileSystem::Install(previous_); }
     ScopedFileSystem(const ScopedFileSystem&) = delete;
     ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
@@ -277,7 +279,8 @@ TEST_F(PreferencesTest, EachGarbledFileKeepsItsOwnCopyNamedByUtcTime) {
     const std::vector<fs::path> copies = CorruptCopies();
     ASSERT_EQ(copies.size(), 3u);
     std::vector<std::string> texts;
-    const std::regex name(R"(preferences\.json\.corrupt-(\d{4})(\d{2})(\d{2})T(\d{2})(\d{2})(\d{2})Z(-\d+)?)");
+    const std::regex name(
+        R"(preferences\.json\.corrupt-(\d{4})(\d{2})(\d{2})T(\d{2})(\d{2})(\d{2})Z(-\d+)?)");
     for (const fs::path& copy : copies) {
         texts.push_back(Read(copy));
         std::smatch m;
@@ -357,7 +360,8 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAndNeverSavedOver) {
             EXPECT_FALSE(prefs.Save());
             EXPECT_FALSE(prefs.Save());
             EXPECT_EQ(log.CountLevel(LogLevel::Error), 2u) << "every refused save says so";
-            EXPECT_NE(log.Entries()[0].message.find(file_.string()), std::string::npos) << log.Entries()[0].message;
+            EXPECT_NE(log.Entries()[0].message.find(file_.string()), std::string::npos)
+                << log.Entries()[0].message;
             EXPECT_TRUE(files->replaced.empty()) << "nothing was written";
         }
 
@@ -390,12 +394,14 @@ TEST_F(PreferencesTest, SaveReplacesTheFileThroughTheFileSystem) {
     EXPECT_EQ(Preferences(file_).GetInt("coins"), 8);
 
     // The file system's error text reaches the log; the file keeps its last saved contents.
-    files->replaceError = "could not replace '" + file_.string() + "': cannot flush it: No space left on device";
+    files->replaceError =
+        "could not replace '" + file_.string() + "': cannot flush it: No space left on device";
     prefs.SetInt("coins", 9);
     LogCapture log;
     EXPECT_FALSE(prefs.Save());
     ASSERT_EQ(log.CountLevel(LogLevel::Error), 1u);
-    EXPECT_NE(log.Entries()[0].message.find(files->replaceError), std::string::npos) << log.Entries()[0].message;
+    EXPECT_NE(log.Entries()[0].message.find(files->replaceError), std::string::npos)
+        << log.Entries()[0].message;
     EXPECT_EQ(Preferences(file_).GetInt("coins"), 8);
 }
 

@@ -90,7 +90,8 @@ TEST_F(RoutineTest, WaitsOnScaledAndRealTime) {
         float scale;
         int frames;  // of 0.1 s until it wakes
     };
-    for (const Case& c : {Case{false, 1.0f, 5}, Case{false, 0.5f, 10}, Case{true, 0.5f, 5}, Case{true, 0.0f, 5}}) {
+    for (const Case& c :
+         {Case{false, 1.0f, 5}, Case{false, 0.5f, 10}, Case{true, 0.5f, 5}, Case{true, 0.0f, 5}}) {
         World w;
         auto* h = w.CreateObject("H")->AddComponent<Host>();
         w.Tick(0.1f);

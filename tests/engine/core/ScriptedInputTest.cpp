@@ -62,8 +62,8 @@ TEST(ScriptedInput, AFolderIsNotAScript) {
 TEST(ScriptedInput, EventsBecomeATouchWithItsPhasesOnTime) {
     std::vector<ScriptedEvent> events;
     std::string error;
-    ASSERT_TRUE(ScriptedInput::Parse("0.1 down 100 200\n0.2 move 150 200\n0.3 up\n0.3 key escape\n", "s", events,
-                                     error))
+    ASSERT_TRUE(ScriptedInput::Parse("0.1 down 100 200\n0.2 move 150 200\n0.3 up\n0.3 key escape\n", "s",
+                                     events, error))
         << error;
     World world;
     auto* script = world.AddSystem(std::make_unique<ScriptedInput>(events));

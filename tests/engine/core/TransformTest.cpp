@@ -12,7 +12,8 @@ using namespace Engine;
 namespace {
 void ExpectNear(const glm::vec3& a, const glm::vec3& b, const char* what) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f)))
-        << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
+        << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
+        << ")";
 }
 }  // namespace
 
@@ -45,8 +46,8 @@ TEST(Transform, WorldPlacementComposesThroughParents) {
     glm::vec3 p{1, 2, 3};
     ExpectNear(child->GetTransform().InverseTransformPoint(child->GetTransform().TransformPoint(p)), p,
                "point round trip");
-    ExpectNear(child->GetTransform().InverseTransformDirection(child->GetTransform().TransformDirection(p)), p,
-               "direction round trip");
+    ExpectNear(child->GetTransform().InverseTransformDirection(child->GetTransform().TransformDirection(p)),
+               p, "direction round trip");
 }
 
 TEST(Transform, ReparentingKeepsWorldOrLocalValues) {

@@ -256,15 +256,18 @@ TEST(AssetChecker, BrokenContentIsOneProblemEachNeverACrash) {
     // Templates nesting one another 70 deep, each a single object.
     std::vector<BrokenFile> nestingChain;
     for (int i = 0; i < 70; ++i) {
-        nestingChain.push_back({fmt::format("chain/t{:02}.json", i),
-                                i == 69 ? R"({"type": "Template"})"
-                                        : fmt::format(R"({{"type": "Template", "children": [{{"template": "chain/t{:02}"}}]}})", i + 1)});
+        nestingChain.push_back(
+            {fmt::format("chain/t{:02}.json", i),
+             i == 69 ? R"({"type": "Template"})"
+                     : fmt::format(R"({{"type": "Template", "children": [{{"template": "chain/t{:02}"}}]}})",
+                                   i + 1)});
     }
     const std::vector<Case> cases = {
         // A number beyond the double range, anywhere.
         {{{"big_number.json", R"({"type": "TestMaterial", "tint": [1, 1e309, 0]})"}},
          {"big_number.json: /tint/1: number 1e309 is out of range"}},
-        {{{"big_number_deep.json", R"({"type": "Template", "children": [{"name": "A"}, {"position": [0, -1e400, 0]}]})"}},
+        {{{"big_number_deep.json",
+           R"({"type": "Template", "children": [{"name": "A"}, {"position": [0, -1e400, 0]}]})"}},
          {"big_number_deep.json: /children/1/position/1: number -1e400 is out of range"}},
         // Nesting beyond 256 levels, refused as it is read.
         {{{"deep_arrays.json",
@@ -281,7 +284,8 @@ TEST(AssetChecker, BrokenContentIsOneProblemEachNeverACrash) {
           R"(/template: the copy of "tower/b" would nest objects deeper than 256 levels)"}},
         {nestingChain, {"chain/t63.json: /children/0/template: templates nested more than 64 deep"}},
         // Duplicate keys: reported, the last value kept.
-        {{{"duplicate.json", R"({"type": "TestMaterial", "size": "BIG", "tint": [1, 1, 1], "size": "SMALL"})"}},
+        {{{"duplicate.json",
+           R"({"type": "TestMaterial", "size": "BIG", "tint": [1, 1, 1], "size": "SMALL"})"}},
          {R"(duplicate.json: /size: duplicate key "size": the last value is kept)"}},
         // Numbers a field cannot hold.
         {{{"numbers.json", R"({"type": "Template", "components": [{"type": "Damage", "nbrDamage": 1.8e19,
@@ -289,19 +293,23 @@ TEST(AssetChecker, BrokenContentIsOneProblemEachNeverACrash) {
          {"numbers.json: /components/0/nbrDamage: integer 1.8e+19 is out of range for int32",
           R"(numbers.json: /components/0/life: expected a finite number, got "inf")",
           "numbers.json: /components/0/score: expected an integer, got 2.5",
-          "numbers.json: /components/1/life: number 1e+38 is out of range for float (at most 1000000 either way)"}},
+          "numbers.json: /components/1/life: number 1e+38 is out of range for float (at most 1000000 either "
+          "way)"}},
         // An override index no component has is not the first component.
         {{{"crate.json", R"({"type": "Template", "components": [{"type": "Damage"}]})"},
           {"override_index.json",
            R"({"type": "Template", "children": [{"template": "crate", "overrides": [
               {"component": "Damage", "index": 1.8446744073709552e19, "fields": {"score": 5}}]}]})"}},
-         {"override_index.json: /children/0/overrides/0/index: integer 1.8446744073709552e+19 is out of range for "
+         {"override_index.json: /children/0/overrides/0/index: integer 1.8446744073709552e+19 is out of "
+          "range for "
           "uint64"}},
         // The scene the game needs.
         {{{"scenes/other.json", R"({"type": "Scene", "objects": [{"name": "A"}]})"}},
          {"scenes/game.json: /: the scene does not exist"}},
-        {{{"scenes/game.json", R"({"type": "TestMaterial"})"}}, {R"(scenes/game.json: /: "scenes/game" is not a scene)"}},
-        {{{"scenes/game.json", R"({"type": "Scene", "objects": []})"}}, {"scenes/game.json: /: the scene has no objects"}},
+        {{{"scenes/game.json", R"({"type": "TestMaterial"})"}},
+         {R"(scenes/game.json: /: "scenes/game" is not a scene)"}},
+        {{{"scenes/game.json", R"({"type": "Scene", "objects": []})"}},
+         {"scenes/game.json: /: the scene has no objects"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.files.back().name);
@@ -309,7 +317,8 @@ TEST(AssetChecker, BrokenContentIsOneProblemEachNeverACrash) {
         std::vector<BrokenFile> files = c.files;
         bool aboutScenes = std::any_of(files.begin(), files.end(),
                                        [](const BrokenFile& f) { return f.name.starts_with("scenes/"); });
-        if (!aboutScenes) files.push_back({"scenes/game.json", R"({"type": "Scene", "objects": [{"name": "Game"}]})"});
+        if (!aboutScenes)
+            files.push_back({"scenes/game.json", R"({"type": "Scene", "objects": [{"name": "Game"}]})"});
         TempFolder folder;
         WriteFiles(folder.Path(), files);
         EXPECT_THAT(CheckAssets(folder.Path(), {"scenes/game"}).problems,

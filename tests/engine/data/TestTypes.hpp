@@ -144,8 +144,8 @@ public:
     std::vector<Engine::Ref<Engine::Transform>> path;
     Engine::Event<> onDone;
     uint64_t huge = 0;
-    float speed = 1.0f;        // declared with the range [0, 50]
-    std::vector<int> counts;   // each in [0, 10]
+    float speed = 1.0f;       // declared with the range [0, 50]
+    std::vector<int> counts;  // each in [0, 10]
 
     static void DeclareFields(Engine::FieldDeclarer<AllFields>& f) {
         f.Field("flag", &AllFields::flag)

@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        dir_ = fs::temp_directory_path() / ("wreckway-files-" + std::string(info->name()) + "-" + std::to_string(stamp));
+        dir_ = fs::temp_directory_path() /
+               ("wreckway-files-" + std::string(info->name()) + "-" + std::to_string(stamp));
         fs::create_directories(dir_);
         file_ = dir_ / "save.json";
         temp_ = FileSystem::TemporaryPathFor(file_);
@@ -110,8 +111,9 @@ TEST_F(PlatformFiles, ReplaceWritesFlushesRenamesThenFlushesTheFolder) {
     ASSERT_TRUE(files.ReplaceFileAtomically(file_, contents, error)) << error;
     EXPECT_EQ(Read(file_), contents);
     EXPECT_FALSE(fs::exists(temp_));
-    EXPECT_EQ(log_, (std::vector<std::string>{"open temp", "write temp", "fsync temp", "close temp",
-                                              "rename temp file", "open folder", "fsync folder", "close folder"}));
+    EXPECT_EQ(log_,
+              (std::vector<std::string>{"open temp", "write temp", "fsync temp", "close temp",
+                                        "rename temp file", "open folder", "fsync folder", "close folder"}));
 
     // A new file in a folder given relative to the working directory.
     const fs::path cwd = fs::current_path();
@@ -223,7 +225,8 @@ TEST_F(PlatformFiles, FolderFlushFailureAfterTheRenameIsReported) {
         PlatformFileSystem::Calls calls = PlatformFileSystem::SystemCalls();
         const int folder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
         calls.fsync = [&, folder](int fd) {
-            struct stat a {}, b {};
+            struct stat a {
+            }, b{};
             ::fstat(fd, &a);
             ::fstat(folder, &b);
             if (a.st_ino == b.st_ino) return errno = c.code, -1;

@@ -6,13 +6,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "../GraphicsSanitizerOptions.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/RumbleHaptics.hpp"
 #include "engine/platform/SystemLanguage.hpp"
-#include "../GraphicsSanitizerOptions.hpp"
 #include "support/TempFolder.hpp"
 
 using namespace Engine;
@@ -215,10 +215,11 @@ TEST(SystemLanguage, LanguageCodesHaveEnglishNames) {
         const char* country;
         const char* name;
     };
-    for (const Case& c : {Case{"en", "US", "English"}, Case{"fr", "FR", "French"}, Case{"DE", "", "German"},
-                          Case{"pt", "BR", "Portuguese"}, Case{"zh", "CN", "ChineseSimplified"},
-                          Case{"zh", "tw", "ChineseTraditional"}, Case{"nb", "", "Norwegian"},
-                          Case{"es-419", "", "Spanish"}, Case{"xx", "", "Unknown"}, Case{"", "", "Unknown"}}) {
+    for (const Case& c :
+         {Case{"en", "US", "English"}, Case{"fr", "FR", "French"}, Case{"DE", "", "German"},
+          Case{"pt", "BR", "Portuguese"}, Case{"zh", "CN", "ChineseSimplified"},
+          Case{"zh", "tw", "ChineseTraditional"}, Case{"nb", "", "Norwegian"}, Case{"es-419", "", "Spanish"},
+          Case{"xx", "", "Unknown"}, Case{"", "", "Unknown"}}) {
         EXPECT_EQ(LanguageNameForLocale(c.language, c.country), c.name) << c.language << "_" << c.country;
     }
 }
@@ -235,7 +236,10 @@ TEST(SystemLanguage, FromTheEnvironmentWithEnglishWhenNoneIsReported) {
     EXPECT_EQ(QuerySystemLanguage(), "French");
     setenv("LANG", "zh_TW.UTF-8", 1);
     EXPECT_EQ(QuerySystemLanguage(), "ChineseTraditional");
-    if (saved) setenv("LANG", keep.c_str(), 1); else unsetenv("LANG");
+    if (saved)
+        setenv("LANG", keep.c_str(), 1);
+    else
+        unsetenv("LANG");
 }
 
 TEST(DataFolder, OverrideThenEnvironmentThenTheUsersFolder) {

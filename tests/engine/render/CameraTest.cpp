@@ -46,7 +46,8 @@ TEST_F(Cameras, WorldToViewportPoints) {
         glm::vec3 viewport;
     };
     for (const Case& c : {Case{{0, 0, 10}, {0.5f, 0.5f, 10}}, Case{{0, 10 * tan30, 10}, {0.5f, 1.0f, 10}},
-                          Case{{-20 * tan30, 0, 10}, {0.0f, 0.5f, 10}}, Case{{5 * tan30, -2.5f * tan30, 5}, {0.75f, 0.25f, 5}}}) {
+                          Case{{-20 * tan30, 0, 10}, {0.0f, 0.5f, 10}},
+                          Case{{5 * tan30, -2.5f * tan30, 5}, {0.75f, 0.25f, 5}}}) {
         ExpectNear(camera->WorldToViewportPoint(c.world), c.viewport);
     }
     EXPECT_FLOAT_EQ(camera->GetAspect(), 2.0f);
@@ -222,8 +223,9 @@ TEST_F(Cameras, HeadlessRendererCallsTheHooksInDrawingOrderAndDrawsNothing) {
     box->AddComponent<MeshRenderer>()->SetSharedMaterial(material.get());
 
     world.Tick(0.02f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"Textured pre Textured", "Textured post Textured", "Early pre Early",
-                                               "Early post Early", "Camera pre Camera", "Camera post Camera"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Textured pre Textured", "Textured post Textured", "Early pre Early",
+                                        "Early post Early", "Camera pre Camera", "Camera post Camera"}));
     EXPECT_EQ(render->Stats().cameras, 3);
     EXPECT_EQ(render->Stats().drawCalls, 0) << "headless: nothing is gathered or drawn";
     EXPECT_TRUE(render->ReadScreenPixels().Empty());

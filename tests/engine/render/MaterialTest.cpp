@@ -15,12 +15,13 @@ TEST(Material, PropertiesAreThoseTheShaderDeclares) {
         const char* property;
         bool has;
     };
-    for (const Case& c : {Case{"Standard", "_Color", true}, Case{"Standard", "_MainTex", true},
-                          Case{"Standard", "_EmissionColor", true}, Case{"Standard", "_TintColor", false},
-                          Case{"Tinted", "_TintColor", true}, Case{"Tinted", "_ColorAdd", true},
-                          Case{"Unlit", "_EmissionColor", false}, Case{"Particles/Additive", "_TintColor", true},
-                          Case{"Particles/Additive", "_Color", false}, Case{"Sky", "_SkyColor3", true},
-                          Case{"Sky", "_MainTex", true}}) {
+    for (const Case& c :
+         {Case{"Standard", "_Color", true}, Case{"Standard", "_MainTex", true},
+          Case{"Standard", "_EmissionColor", true}, Case{"Standard", "_TintColor", false},
+          Case{"Tinted", "_TintColor", true}, Case{"Tinted", "_ColorAdd", true},
+          Case{"Unlit", "_EmissionColor", false}, Case{"Particles/Additive", "_TintColor", true},
+          Case{"Particles/Additive", "_Color", false}, Case{"Sky", "_SkyColor3", true},
+          Case{"Sky", "_MainTex", true}}) {
         EXPECT_EQ(Material(c.shader).HasProperty(c.property), c.has) << c.shader << " " << c.property;
     }
     Material m("Unlit");
@@ -97,7 +98,8 @@ TEST(Renderer, OwnCopyOfTheMaterialVersusTheSharedOne) {
     EXPECT_EQ(b->GetSharedMaterials()[1], copies[1]);
 
     auto* empty = world.CreateObject("C")->AddComponent<MeshRenderer>();
-    EXPECT_EQ(empty->GetMaterial()->ShaderName(), "Standard") << "a renderer without a material gets a default copy";
+    EXPECT_EQ(empty->GetMaterial()->ShaderName(), "Standard")
+        << "a renderer without a material gets a default copy";
 
     // A slot whose material is gone reads as empty; the renderer then draws the default.
     auto temporary = Material::Create();

@@ -33,11 +33,12 @@ TEST(Primitives, SizesAndOutwardFaces) {
         glm::vec3 size;
         bool convex;
     };
-    for (const Case& c : {Case{PrimitiveType::Box, {1, 1, 1}, true}, Case{PrimitiveType::RoundedBox, {1, 1, 1}, true},
-                          Case{PrimitiveType::Cylinder, {1, 1, 1}, true}, Case{PrimitiveType::Cone, {1, 1, 1}, true},
-                          Case{PrimitiveType::Sphere, {1, 1, 1}, true}, Case{PrimitiveType::Capsule, {1, 2, 1}, true},
-                          Case{PrimitiveType::Wedge, {1, 1, 1}, true}, Case{PrimitiveType::Plane, {1, 0, 1}, false},
-                          Case{PrimitiveType::Quad, {1, 1, 0}, false}}) {
+    for (const Case& c :
+         {Case{PrimitiveType::Box, {1, 1, 1}, true}, Case{PrimitiveType::RoundedBox, {1, 1, 1}, true},
+          Case{PrimitiveType::Cylinder, {1, 1, 1}, true}, Case{PrimitiveType::Cone, {1, 1, 1}, true},
+          Case{PrimitiveType::Sphere, {1, 1, 1}, true}, Case{PrimitiveType::Capsule, {1, 2, 1}, true},
+          Case{PrimitiveType::Wedge, {1, 1, 1}, true}, Case{PrimitiveType::Plane, {1, 0, 1}, false},
+          Case{PrimitiveType::Quad, {1, 1, 0}, false}}) {
         const Mesh& mesh = *Primitives::Get(c.type);
         std::string name(Primitives::Name(c.type));
         EXPECT_EQ(Primitives::FromName(name), c.type);
@@ -52,7 +53,8 @@ TEST(Primitives, SizesAndOutwardFaces) {
     const Mesh& plane = *Primitives::Get(PrimitiveType::Plane);
     EXPECT_EQ(plane.Vertices()[0].normal, glm::vec3(0, 1, 0));
     const Mesh& quad = *Primitives::Get(PrimitiveType::Quad);
-    glm::vec3 a = quad.Vertices()[quad.Indices()[0]].position, b = quad.Vertices()[quad.Indices()[1]].position,
+    glm::vec3 a = quad.Vertices()[quad.Indices()[0]].position,
+              b = quad.Vertices()[quad.Indices()[1]].position,
               c = quad.Vertices()[quad.Indices()[2]].position;
     EXPECT_LT(glm::cross(b - a, c - a).z, 0.0f);
     EXPECT_FALSE(Primitives::FromName("Teapot").has_value());
@@ -91,5 +93,6 @@ TEST(Model, PartsAreBakedWithTheirPlacementAndColour) {
     const uint64_t version = model.Version();
     model.AddPart(body);
     EXPECT_GT(model.Version(), version) << "baked again after a change";
-    EXPECT_EQ(model.Vertices().size(), 3 * bodyVerts + Primitives::Get(PrimitiveType::Cylinder)->Vertices().size());
+    EXPECT_EQ(model.Vertices().size(),
+              3 * bodyVerts + Primitives::Get(PrimitiveType::Cylinder)->Vertices().size());
 }

@@ -28,12 +28,12 @@ constexpr int kSize = 64;
 // Colours compare channel by channel within a tolerance of a few 8-bit steps.
 inline ::testing::AssertionResult Near(const Engine::Color& actual, const Engine::Color& expected,
                                        float tolerance = 0.03f) {
-    float d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
-                        std::abs(actual.b - expected.b)});
+    float d = std::max(
+        {std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});
     if (d <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b
-                                         << ") expected (" << expected.r << ", " << expected.g << ", "
-                                         << expected.b << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << actual.r << ", " << actual.g << ", " << actual.b << ") expected (" << expected.r
+           << ", " << expected.g << ", " << expected.b << ")";
 }
 
 class Offscreen : public ::testing::Test {
@@ -72,8 +72,8 @@ protected:
     }
 
     // A primitive with a material, at a position.
-    Engine::MeshRenderer* Add(Engine::PrimitiveType type, const glm::vec3& position, Engine::Material* material,
-                              const glm::vec3& scale = glm::vec3(1.0f)) {
+    Engine::MeshRenderer* Add(Engine::PrimitiveType type, const glm::vec3& position,
+                              Engine::Material* material, const glm::vec3& scale = glm::vec3(1.0f)) {
         Engine::SceneObject* o = world->CreateObject("Object");
         o->GetTransform().SetPosition(position);
         o->GetTransform().SetLocalScale(scale);
@@ -97,7 +97,9 @@ protected:
         world->Tick(1.0f / 60.0f);
         return render->ReadScreenPixels();
     }
-    static Engine::Color At(const Engine::Image& image, int x, int y) { return image.Pixel(x, image.height - 1 - y); }
+    static Engine::Color At(const Engine::Image& image, int x, int y) {
+        return image.Pixel(x, image.height - 1 - y);
+    }
     static Engine::Color Centre(const Engine::Image& image) { return At(image, kSize / 2, kSize / 2); }
 
     static constexpr Engine::Color kBackground{0.1f, 0.1f, 0.1f, 1.0f};

@@ -75,7 +75,8 @@ TEST_F(Particles, TheSameSeedDrawsTheSameParticles) {
         p->Play();
         world.TickFrames(5, 0.1f);
         std::vector<float> out;
-        for (const Particle& q : p->Particles()) out.insert(out.end(), {q.position.x, q.position.y, q.position.z, q.size});
+        for (const Particle& q : p->Particles())
+            out.insert(out.end(), {q.position.x, q.position.y, q.position.z, q.size});
         world.DestroyImmediate(p->GetSceneObject());
         return out;
     };

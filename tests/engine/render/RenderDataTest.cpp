@@ -80,10 +80,12 @@ TEST_F(RenderData, BrokenMaterialValuesAreReportedWithTheirPath) {
     db->AddFromText("materials/broken", R"({"type": "Material", "properties": {"_Color": true,
         "_MainTex": {"texture": {"asset": "textures/nope"}, "tiling": [2, 2]}}})");
     ASSERT_NE(db->Load<Material>("materials/broken"), nullptr);
-    EXPECT_EQ(Problems(), (std::vector<std::string>{
-                              "materials/broken.json: /properties/_Color: expected a number, a colour or a texture, got true",
-                              R"(materials/broken.json: /properties/_MainTex/tiling: unknown texture setting "tiling" (texture, scale, offset))",
-                              R"(materials/broken.json: /properties/_MainTex/texture: asset "textures/nope" not found)"}));
+    EXPECT_EQ(
+        Problems(),
+        (std::vector<std::string>{
+            "materials/broken.json: /properties/_Color: expected a number, a colour or a texture, got true",
+            R"(materials/broken.json: /properties/_MainTex/tiling: unknown texture setting "tiling" (texture, scale, offset))",
+            R"(materials/broken.json: /properties/_MainTex/texture: asset "textures/nope" not found)"}));
 }
 
 TEST_F(RenderData, ModelPartsBakeOnLoad) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <stb_image.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "../GraphicsSanitizerOptions.hpp"
 #include "Offscreen.hpp"
@@ -25,7 +25,9 @@ const Color kRed(1.0f, 0.0f, 0.0f);
 const Color kGreen(0.0f, 1.0f, 0.0f);
 const Color kBlue(0.0f, 0.0f, 1.0f);
 const Color kYellow(1.0f, 1.0f, 0.0f);
-Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Scaled(const Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 }  // namespace
 
 TEST_F(Offscreen, ObjectColourAtTheCentreFollowsTheLightAndAmbient) {
@@ -92,7 +94,8 @@ TEST_F(Offscreen, MaterialPropertiesAndTheEmissionKeyword) {
              return m;
          },
          Color(0.0f, 0.0f, 0.25f)},
-        {"unlit ignores the light", [&] { return Colored(Color(1.0f, 0.5f, 0.0f), "Unlit"); }, Color(1.0f, 0.5f, 0.0f)},
+        {"unlit ignores the light", [&] { return Colored(Color(1.0f, 0.5f, 0.0f), "Unlit"); },
+         Color(1.0f, 0.5f, 0.0f)},
     };
     for (const Case& c : cases) {
         quad->SetSharedMaterial(c.make());
@@ -210,9 +213,10 @@ TEST_F(Offscreen, BlendedAndAdditiveDrawOverOpaqueWhateverTheirOrder) {
         Color color;
         Color expected;
     };
-    for (const Case& c : {Case{"Transparent", Color(1.0f, 1.0f, 1.0f, 0.5f), Color(1.0f, 0.5f, 0.5f)},
-                          Case{"Particles/Additive", Color(0.2f, 0.4f, 0.2f, 1.0f), Color(1.0f, 0.4f, 0.2f)},
-                          Case{"Particles/Alpha", Color(0.0f, 0.0f, 1.0f, 0.25f), Color(0.75f, 0.0f, 0.25f)}}) {
+    for (const Case& c :
+         {Case{"Transparent", Color(1.0f, 1.0f, 1.0f, 0.5f), Color(1.0f, 0.5f, 0.5f)},
+          Case{"Particles/Additive", Color(0.2f, 0.4f, 0.2f, 1.0f), Color(1.0f, 0.4f, 0.2f)},
+          Case{"Particles/Alpha", Color(0.0f, 0.0f, 1.0f, 0.25f), Color(0.75f, 0.0f, 0.25f)}}) {
         Material* m = Colored(c.color, c.shader);
         m->SetMainTexture(Texture::White());  // particles would show a soft disc
         front->SetSharedMaterial(m);

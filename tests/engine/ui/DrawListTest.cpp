@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "UITestWorld.hpp"
-#include "support/TestSprites.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/UIImage.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "support/TestSprites.hpp"
 
 using namespace Engine;
 using UITest::UIWorld;

@@ -12,7 +12,6 @@
 #include "UITestWorld.hpp"
 #ifdef WRECKWAY_UI_GL_TESTS
 #include "../GraphicsSanitizerOptions.hpp"
-#include "support/TestSprites.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
@@ -22,6 +21,7 @@
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/UIDrawListRenderer.hpp"
+#include "support/TestSprites.hpp"
 #endif
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RichText.hpp"

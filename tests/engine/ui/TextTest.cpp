@@ -7,13 +7,13 @@
 #include <fmt/format.h>
 
 #include "UITestWorld.hpp"
-#include "support/TestSprites.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/ui/Font.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/RichTextMarkup.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "support/TestSprites.hpp"
 
 using namespace Engine;
 using UITest::UIWorld;

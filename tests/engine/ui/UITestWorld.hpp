@@ -6,13 +6,13 @@
 
 #include <glm/glm.hpp>
 
-#include "support/TestSprites.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/SafeArea.hpp"
+#include "support/TestSprites.hpp"
 
 namespace UITest {
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "UITestWorld.hpp"
-#include "support/TestSprites.hpp"
 #include "engine/anim/AnimationBindings.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/AssetDatabase.hpp"
@@ -17,6 +16,7 @@
 #include "engine/ui/UIImage.hpp"
 #include "engine/ui/UITypes.hpp"
 #include "support/TempFolder.hpp"
+#include "support/TestSprites.hpp"
 
 using namespace Engine;
 using UITest::ScreenRect;

@@ -29,7 +29,9 @@ using QEL::Toolkit::AudioManager;
 using QEL::Toolkit::PersitantDataUtils;
 using QEL::Toolkit::Vibration::VibrationManager;
 
-SavedDataTU Coins(int count) { return SavedDataTU(SavedDataTUType::CURRENCY, count); }
+SavedDataTU Coins(int count) {
+    return SavedDataTU(SavedDataTUType::CURRENCY, count);
+}
 SavedDataTUList List(std::vector<SavedDataTU> units) {
     SavedDataTUList list;
     list.content = std::move(units);
@@ -47,8 +49,9 @@ protected:
         store->onStoredPlayerDataUpdated.AddListener([this] { ++saves; });
         inventory->AddOnInventoryChanged([this] { events.push_back("changed"); });
         inventory->AddOnWinCurrencies([this](int count, Engine::Transform* from) {
-            events.push_back("win " + std::to_string(count) + " at " + (from ? from->GetSceneObject()->Name() : "none") +
-                             " with " + std::to_string(inventory->GetCurrencies()));
+            events.push_back("win " + std::to_string(count) + " at " +
+                             (from ? from->GetSceneObject()->Name() : "none") + " with " +
+                             std::to_string(inventory->GetCurrencies()));
         });
     }
     void TearDown() override { Engine::Application::Get().SetPersistentDataPath(previousFolder); }
@@ -130,8 +133,8 @@ TEST_F(AppInventory, AListOfCostsIsPaidInFullOrNotAtAll) {
         {"one type twice beyond the count", List({Coins(60), Coins(60)}), true, false, 100, 2},
         {"one type twice within the count", List({Coins(60), Coins(40)}), true, true, 0, 2},
         {"two types", List({Coins(30), SavedDataTU(jump, 2)}), true, true, 70, 0},
-        {"a type the player lacks", List({Coins(30), SavedDataTU(SavedDataTUCategory::UPGRADE, "fuel", 1)}), false,
-         false, 100, 2},
+        {"a type the player lacks", List({Coins(30), SavedDataTU(SavedDataTUCategory::UPGRADE, "fuel", 1)}),
+         false, false, 100, 2},
         {"empty", List({}), true, true, 100, 2},
     };
     for (const auto& c : cases) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "../runner/RunnerTestLevel.hpp"
-#include "support/RunnerTemplate.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/TypeInfo.hpp"
 #include "engine/render/Screen.hpp"
@@ -27,6 +26,7 @@
 #include "game/runner/PlayerAnim.hpp"
 #include "game/runner/SwerveRunnerRotation.hpp"
 #include "game/runner/Vehicule.hpp"
+#include "support/RunnerTemplate.hpp"
 
 using RunnerTesting::Level;
 
@@ -218,7 +218,8 @@ TEST_F(RunTest, APlayerDragsTheRunnerToTheRight) {
     core->Warmup(0);
     Down(270);  // a press during warm-up reaches nobody...
     core->Go();
-    for (int i = 1; i <= 10; ++i) Move(270.0f + 4.0f * static_cast<float>(i));  // ...its drags reach the runner
+    for (int i = 1; i <= 10; ++i)
+        Move(270.0f + 4.0f * static_cast<float>(i));  // ...its drags reach the runner
     level.Steps(50);
     Up();
     Player* player = core->CurrentPlayer();
@@ -377,7 +378,8 @@ TEST_F(RunTest, TheBootstrapWarmsUpStartsOnATapAndMovesOnAfterTheRun) {
 // player lifts the next press.
 TEST(RunStart, TheStartingTapReachesNoListenerAndTheStartVehicleIsKeptUntilTheNextRelease) {
     for (bool bootstrapFirst : {false, true}) {
-        SCOPED_TRACE(bootstrapFirst ? "the bootstrap reads the frame first" : "the input controller reads first");
+        SCOPED_TRACE(bootstrapFirst ? "the bootstrap reads the frame first"
+                                    : "the input controller reads first");
         RunScene scene;
         auto vehicleTemplate = Engine::SceneObject::CreateDetached("Buggy");
         auto vehicleData = std::make_unique<VehicleDataDef>();

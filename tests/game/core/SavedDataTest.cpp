@@ -113,9 +113,7 @@ protected:
     fs::path File() const { return Folder() / SavedDataController::kSaveFileName; }
     fs::path Backup() const { return PersitantDataUtils::BackupPathFor(File()); }
     // A new store, as at the start of a session.
-    SavedDataController& Store() {
-        return *world.CreateObject("Save")->AddComponent<SavedDataController>();
-    }
+    SavedDataController& Store() { return *world.CreateObject("Save")->AddComponent<SavedDataController>(); }
     static std::string SaveWithCoins(int64_t coins) {
         SavedData data;
         data.inventory.SetCount(SavedDataTUType::CURRENCY, coins);
@@ -188,7 +186,8 @@ struct BadFile {
 };
 
 std::string Nested(int depth) {
-    return R"({"vehiclesData":{"customizablesList":)" + std::string(depth, '[') + std::string(depth, ']') + "}}";
+    return R"({"vehiclesData":{"customizablesList":)" + std::string(depth, '[') + std::string(depth, ']') +
+           "}}";
 }
 
 class GarbledSave : public SaveStoreWorld, public ::testing::WithParamInterface<std::tuple<BadFile, bool>> {};
@@ -222,24 +221,24 @@ TEST_P(GarbledSave, IsKeptAsideAndProgressComesBackFromTheBakWhereOneExists) {
     }
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Table, GarbledSave,
     ::testing::Combine(
         ::testing::Values(
-            BadFile{"Truncated", R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[12)", "malformed JSON"},
+            BadFile{"Truncated", R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[12)",
+                    "malformed JSON"},
             BadFile{"NotJson", "coins=12\n", "malformed JSON"},
-            BadFile{"UnequalKeysAndValues",
-                    R"({"inventory":{"keys":[{"type":0,"id":""},{"type":11,"id":""},{"type":3,"id":"a"}],"values":[1,2]}})",
-                    "there are 3 keys and 2 values after deserialization"},
+            BadFile{
+                "UnequalKeysAndValues",
+                R"({"inventory":{"keys":[{"type":0,"id":""},{"type":11,"id":""},{"type":3,"id":"a"}],"values":[1,2]}})",
+                "there are 3 keys and 2 values after deserialization"},
             BadFile{"DuplicateKey",
                     R"({"inventory":{"keys":[{"type":0,"id":""},{"type":0,"id":""}],"values":[1,2]}})",
                     "an item with the same key has already been added"},
             BadFile{"DuplicateMember", R"({"audioEnabled":true,"audioEnabled":false})", "duplicate key"},
             BadFile{"WrongType", R"({"lastIdleGetTime":"yesterday"})", "expected an integer"},
             BadFile{"NotAnObject", "[1,2]", "expected a JSON object"},
-            BadFile{"Empty", "", "the file is empty"},
-            BadFile{"TooDeep", Nested(300), "nested deeper than"},
+            BadFile{"Empty", "", "the file is empty"}, BadFile{"TooDeep", Nested(300), "nested deeper than"},
             BadFile{"BinaryBytes", std::string("\x7f\x45\x4c\x46\x00\x01", 6), "malformed JSON"}),
         ::testing::Bool()),
     [](const auto& test) {
@@ -249,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A file system whose reads of one file fail as a permission does (chmod stops no root).
 class UnreadableFile final : public Engine::FileSystem {
 public:
-    UnreadableFile(std::shared_ptr<Engine::FileSystem> real, fs::path file) : real_(std::move(real)), file_(std::move(file)) {}
+    UnreadableFile(std::shared_ptr<Engine::FileSystem> real, fs::path file)
+        : real_(std::move(real)), file_(std::move(file)) {}
     Engine::FileReadResult ReadFile(const fs::path& file) override {
         if (file != file_) return real_->ReadFile(file);
         Engine::FileReadResult result;

@@ -11,7 +11,6 @@
 
 #include <glm/glm.hpp>
 
-#include "support/ShippedGame.hpp"
 #include "engine/data/Instantiate.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "game/core/CoreDef.hpp"
@@ -26,6 +25,7 @@
 #include "game/runner/SwerveRunnerRotation.hpp"
 #include "game/runner/WinZone.hpp"
 #include "game/runner/WinZonesGenerator.hpp"
+#include "support/ShippedGame.hpp"
 
 namespace {
 
@@ -112,7 +112,8 @@ TEST(DrivableBand, EverySectionCoversTheRunnersReachOnBothSides) {
         for (AISpawner* h : root->GetComponentsInChildren<AISpawner>(true)) {
             const float x0 = h->GetTransform().GetPosition().x;
             const float x1 = x0 + h->spacing * static_cast<float>(std::max(h->xCount - 1, 0));
-            EXPECT_LE(std::max(std::abs(x0), std::abs(x1)) + h->randomOffset, reach) << h->GetSceneObject()->Name();
+            EXPECT_LE(std::max(std::abs(x0), std::abs(x1)) + h->randomOffset, reach)
+                << h->GetSceneObject()->Name();
         }
         for (StartWinZone* start : root->GetComponentsInChildren<StartWinZone>(true)) {
             auto* box = start->GetComponent<Engine::BoxCollider>();

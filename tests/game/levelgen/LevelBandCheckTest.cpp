@@ -62,13 +62,14 @@ TEST(LevelBandCheck, ElementsPastTheBandAndTheMarginAreReportedOthersNot) {
     // The section lies mirrored and off the origin: x is its own.
     level.section->GetTransform().SetPosition({5.0f, 2.0f, 100.0f});
     level.section->GetTransform().SetLocalScale({-1.0f, 1.0f, 1.0f});
-    EXPECT_EQ(level.Problems(), (std::vector<std::string>{
-                                    "section 'sec': obstacle 'Cone_far' at x 30.00 lies outside the band (|x| > 21.00)",
-                                    "section 'sec': vehicle spawn point 'Spawn_far' at x -25.00 lies outside the band "
-                                    "(|x| > 21.00)",
-                                    "section 'sec': zombie spawner 'Horde_far' at x 21.50 lies outside the band "
-                                    "(|x| > 21.00)",
-                                }));
+    EXPECT_EQ(level.Problems(),
+              (std::vector<std::string>{
+                  "section 'sec': obstacle 'Cone_far' at x 30.00 lies outside the band (|x| > 21.00)",
+                  "section 'sec': vehicle spawn point 'Spawn_far' at x -25.00 lies outside the band "
+                  "(|x| > 21.00)",
+                  "section 'sec': zombie spawner 'Horde_far' at x 21.50 lies outside the band "
+                  "(|x| > 21.00)",
+              }));
 }
 
 TEST(LevelBandCheck, WinTriggersMustSpanTheBand) {
@@ -83,10 +84,12 @@ TEST(LevelBandCheck, WinTriggersMustSpanTheBand) {
         {"a wide zone", 45.0f, 0.0f, false, nullptr},
         {"exactly the band", 40.0f, 0.0f, true, nullptr},
         {"the old 12 m start zone", 12.0f, 0.0f, true,
-         "section 'sec': start win zone 'Zone' has a trigger from x -6.00 to 6.00, narrower than the band from -20.00 "
+         "section 'sec': start win zone 'Zone' has a trigger from x -6.00 to 6.00, narrower than the band "
+         "from -20.00 "
          "to 20.00"},
         {"wide but off centre", 45.0f, 5.0f, false,
-         "section 'sec': win zone 'Zone' has a trigger from x -17.50 to 27.50, narrower than the band from -20.00 to "
+         "section 'sec': win zone 'Zone' has a trigger from x -17.50 to 27.50, narrower than the band from "
+         "-20.00 to "
          "20.00"},
         {"no trigger at all", 0.0f, 0.0f, false, "section 'sec': win zone 'Zone' has no trigger"},
     };

@@ -194,7 +194,8 @@ TEST(LevelGenerator, ATemplateListedTwiceIsTwiceAsLikely) {
     Section* twice = p.AddSection("Twice", 0);
     p.progression->sections.emplace_back(twice);
     p.AddSection("Once", 0);
-    EXPECT_EQ(Names(LevelGenerator::AllSections(*p.progression)), (std::vector<std::string>{"Twice", "Twice", "Once"}));
+    EXPECT_EQ(Names(LevelGenerator::AllSections(*p.progression)),
+              (std::vector<std::string>{"Twice", "Twice", "Once"}));
     int drawnTwice = 0;
     const int seeds = 3000;
     for (int seed = 0; seed < seeds; ++seed) {
@@ -213,7 +214,8 @@ TEST(LevelGenerator, ASectionCountPastTheLimitIsRefusedWithOneError) {
         int sectionCount;
         size_t expected;  // sections in the level; 0: refused
     };
-    const Case cases[] = {{kMaxSectionCount, kMaxSectionCount}, {kMaxSectionCount + 1, 0}, {2'000'000'000, 0}};
+    const Case cases[] = {
+        {kMaxSectionCount, kMaxSectionCount}, {kMaxSectionCount + 1, 0}, {2'000'000'000, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sectionCount);
         Progression p;
@@ -223,7 +225,8 @@ TEST(LevelGenerator, ASectionCountPastTheLimitIsRefusedWithOneError) {
         EXPECT_EQ(p.Generate(0, random).size(), c.expected);
         EXPECT_EQ(p.log.CountLevel(Engine::LogLevel::Error), c.expected == 0 ? 1u : 0u);
         if (c.expected == 0) {
-            EXPECT_TRUE(p.log.Contains(fmt::format("Level 0 asks for {} sections, more than the 500", c.sectionCount)));
+            EXPECT_TRUE(p.log.Contains(
+                fmt::format("Level 0 asks for {} sections, more than the 500", c.sectionCount)));
         }
     }
 }
@@ -267,7 +270,8 @@ TEST(LevelGenerator, SectionFoldersStandInForAnEmptyListInNameOrder) {
     progression.sections.clear();
     // "not_a_section" has no Section and "settings" is a data asset: neither is drawn.
     EXPECT_EQ(names({"sections"}), (std::vector<std::string>{"Bridge", "Turn", "Ramp"}));
-    EXPECT_EQ(names({"Assets/sections/desert/", "sections"}), (std::vector<std::string>{"Turn", "Bridge", "Ramp"}));
+    EXPECT_EQ(names({"Assets/sections/desert/", "sections"}),
+              (std::vector<std::string>{"Turn", "Bridge", "Ramp"}));
     EXPECT_TRUE(names({"Assets/Prefabs/Sections"}).empty());
     EXPECT_TRUE(database.Problems().empty());
     const Section* ramp = database.Load<Section>("sections/ramp");
@@ -289,7 +293,8 @@ TEST(ProgressionDef, AProgressionThatCannotMakeALevelIsAConfigurationErrorNaming
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::LogCapture log;
-        Engine::AssetDatabase database(std::filesystem::path(WRECKWAY_TEST_DATA_DIR) / "game/levelgen/bad-progressions");
+        Engine::AssetDatabase database(std::filesystem::path(WRECKWAY_TEST_DATA_DIR) /
+                                       "game/levelgen/bad-progressions");
         ASSERT_NE(database.Load<ProgressionDef>(c.name), nullptr) << "a faulty progression still loads";
         const auto& problems = database.Problems();
         if (std::string(c.error).empty()) {

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "../runner/RunnerTestLevel.hpp"
-#include "support/RunnerTemplate.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/MathUtil.hpp"
 #include "engine/data/TypeInfo.hpp"
@@ -33,6 +32,7 @@
 #include "game/runner/SpawnVehicule.hpp"
 #include "game/runner/SwerveRunnerRotation.hpp"
 #include "game/runner/Vehicule.hpp"
+#include "support/RunnerTemplate.hpp"
 
 namespace LevelgenTesting {
 

@@ -32,14 +32,16 @@ protected:
         const std::vector<std::pair<int, int>> items = {{0, 0}, {4, 0}, {5, 300}};
         for (size_t i = 0; i < items.size(); ++i) {
             const std::string name = "vehicles/data/V" + std::to_string(i);
-            database.AddFromText(name, R"({"type": "VehicleDataDef", "unlockLevel": )" + std::to_string(items[i].first) +
-                                           R"(, "purchaseCost": )" + std::to_string(items[i].second) + "}");
+            database.AddFromText(name, R"({"type": "VehicleDataDef", "unlockLevel": )" +
+                                           std::to_string(items[i].first) + R"(, "purchaseCost": )" +
+                                           std::to_string(items[i].second) + "}");
             defs.push_back(database.Load<VehicleDataDef>(name));
             ASSERT_NE(defs.back(), nullptr);
         }
         store->onStoredPlayerDataUpdated.AddListener([this] { ++saves; });
         controller = std::make_unique<Vehicles>(
-            *store, [this] { return defs; }, [](SavedData& data) -> CustomizablesDataBase<VehicleData>& { return data.vehiclesData; },
+            *store, [this] { return defs; },
+            [](SavedData& data) -> CustomizablesDataBase<VehicleData>& { return data.vehiclesData; },
             [this](VehicleDataDef* def) { applied.push_back(def->Id()); },
             [this](const SavedDataTU& cost) { return inventory->PayCost(cost); });
     }

@@ -51,11 +51,13 @@ TEST(UnlockProgress, NextUnlockAndRatioTable) {
     for (const Case& c : cases) {
         Roster roster(c.levels);
         SCOPED_TRACE(::testing::PrintToString(c.levels) + " at level " + std::to_string(c.player));
-        auto [next, ratio] = MetaUnlocks::GetRatioForNextUnlock<VehicleDataDef>(c.player, roster.list, roster.Level());
+        auto [next, ratio] =
+            MetaUnlocks::GetRatioForNextUnlock<VehicleDataDef>(c.player, roster.list, roster.Level());
         EXPECT_EQ(roster.IndexOf(next), c.next);
         EXPECT_FLOAT_EQ(ratio, c.ratio);
-        EXPECT_EQ(roster.IndexOf(MetaUnlocks::GetUnlocked<VehicleDataDef>(c.player, roster.list, roster.Level())),
-                  c.unlockedNow);
+        EXPECT_EQ(
+            roster.IndexOf(MetaUnlocks::GetUnlocked<VehicleDataDef>(c.player, roster.list, roster.Level())),
+            c.unlockedNow);
     }
 }
 

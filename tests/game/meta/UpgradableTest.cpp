@@ -18,7 +18,9 @@
 
 namespace {
 
-SavedDataTUType Key(const std::string& id) { return SavedDataTUType(SavedDataTUCategory::UPGRADE, id); }
+SavedDataTUType Key(const std::string& id) {
+    return SavedDataTUType(SavedDataTUCategory::UPGRADE, id);
+}
 
 UpgradableValueBase Upgrade(std::string id, float start, std::vector<float> steps, float maxValue = -1.0f,
                             std::vector<int64_t> costs = {}, int64_t post = 0, int maxLevel = -1) {
@@ -35,15 +37,25 @@ UpgradableValueBase Upgrade(std::string id, float start, std::vector<float> step
 
 TEST(UpgradableDef, ValuesFollowTheLastStepBeyondTheListAndStopAtTheCap) {
     UpgradableDef def;
-    def.upgradableList = {Upgrade("one", 1, {0.5f}), Upgrade("three", 10, {1, 2, 3}), Upgrade("capped", 1, {0.5f}, 2)};
+    def.upgradableList = {Upgrade("one", 1, {0.5f}), Upgrade("three", 10, {1, 2, 3}),
+                          Upgrade("capped", 1, {0.5f}, 2)};
     struct Case {
         const char* id;
         int level;
         float value;
     };
-    for (const Case& c : std::vector<Case>{{"one", 0, 1},    {"one", 1, 1.5f},   {"one", 4, 3},      {"three", 0, 10},
-                                           {"three", 1, 10}, {"three", 2, 10},   {"three", 3, 13},   {"three", 5, 19},
-                                           {"capped", 1, 1.5f}, {"capped", 2, 2}, {"capped", 9, 2},  {"none", 3, 0}})
+    for (const Case& c : std::vector<Case>{{"one", 0, 1},
+                                           {"one", 1, 1.5f},
+                                           {"one", 4, 3},
+                                           {"three", 0, 10},
+                                           {"three", 1, 10},
+                                           {"three", 2, 10},
+                                           {"three", 3, 13},
+                                           {"three", 5, 19},
+                                           {"capped", 1, 1.5f},
+                                           {"capped", 2, 2},
+                                           {"capped", 9, 2},
+                                           {"none", 3, 0}})
         EXPECT_FLOAT_EQ(def.GetLevelValue(Key(c.id), c.level), c.value) << c.id << " at level " << c.level;
 }
 
@@ -98,10 +110,12 @@ TEST_F(Upgrades, ThePurchasePaysAddsALevelAndAnnouncesInOrder) {
     inventory->SetCount(Key("jump"), 1);
     inventory->SetCount(SavedDataTUType::CURRENCY, 250);
     UpgradableController upgrades(def, *inventory);
-    EXPECT_EQ(upgrades.CurrentLevelsHandler().GetLevel(Key("jump"))->levelIdx, 1) << "levels come from the save";
+    EXPECT_EQ(upgrades.CurrentLevelsHandler().GetLevel(Key("jump"))->levelIdx, 1)
+        << "levels come from the save";
     std::vector<std::string> events;
     upgrades.onUpgradesChanged.Add([&] { events.push_back("changed"); });
-    upgrades.onUpgrade.Add([&](SavedDataTUType type) { events.push_back("upgrade " + type.id.value_or("?")); });
+    upgrades.onUpgrade.Add(
+        [&](SavedDataTUType type) { events.push_back("upgrade " + type.id.value_or("?")); });
 
     EXPECT_TRUE(Try(upgrades, "jump"));
     EXPECT_EQ(inventory->GetCurrencies(), 50);

@@ -44,7 +44,8 @@ struct Scene {
 
     // A kinematic body with a trigger box and a mesh renderer, and its damageable, wired while
     // inactive as a template copy is; activate false leaves it inactive for more wiring.
-    DamageScript* MakeDamageable(glm::vec3 position, Engine::SceneObject* object = nullptr, bool activate = true) {
+    DamageScript* MakeDamageable(glm::vec3 position, Engine::SceneObject* object = nullptr,
+                                 bool activate = true) {
         if (object == nullptr) object = level.world.CreateObject("Obstacle", level.root);
         object->SetActive(false);
         object->GetTransform().SetPosition(position);
@@ -122,10 +123,10 @@ TEST(DamageScriptEject, DirectionIsClampedPerAxisAndNotNormalisedAgain) {
     };
     const float n = 1.0f / glm::sqrt(50.0f);
     const std::vector<Case> cases = {
-        {{0.0f, 0.0f, 5.0f}, {-0.5f, 0.3f, 1.0f}},        // x of 0 goes to -minX
-        {{3.0f, 0.0f, 4.0f}, {0.6f, 0.3f, 0.9f}},         // z raised to minZ
-        {{-1.0f, 0.0f, 7.0f}, {-0.5f, 0.3f, 7.0f * n}},   // small negative x pushed to -minX
-        {{4.0f, 3.0f, 0.0f}, {0.8f, 0.6f, 0.9f}},         // y kept above minY
+        {{0.0f, 0.0f, 5.0f}, {-0.5f, 0.3f, 1.0f}},       // x of 0 goes to -minX
+        {{3.0f, 0.0f, 4.0f}, {0.6f, 0.3f, 0.9f}},        // z raised to minZ
+        {{-1.0f, 0.0f, 7.0f}, {-0.5f, 0.3f, 7.0f * n}},  // small negative x pushed to -minX
+        {{4.0f, 3.0f, 0.0f}, {0.8f, 0.6f, 0.9f}},        // y kept above minY
     };
     for (const Case& c : cases) {
         Scene scene;

@@ -12,7 +12,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "RunnerTestLevel.hpp"
-#include "support/FieldOf.hpp"
 #include "engine/data/TypeInfo.hpp"
 #include "game/levelgen/Section.hpp"
 #include "game/runner/InteractivePosition.hpp"
@@ -21,6 +20,7 @@
 #include "game/runner/PlaceBetween.hpp"
 #include "game/runner/SampleTarget.hpp"
 #include "game/runner/Waypoints.hpp"
+#include "support/FieldOf.hpp"
 #include "toolkit/fx/FX.hpp"
 
 namespace {
@@ -174,7 +174,8 @@ TEST(PathRunner, KeepsItsHeadingWhereThePathGivesNoDirection) {
         scene.runner->isRunning = true;
         scene.level.Steps(200);
         ExpectNear(scene.Position(), points.back());
-        EXPECT_NEAR(std::abs(glm::dot(scene.runnerObject->GetTransform().GetRotation(), facingRight)), 1.0f, 1e-5f);
+        EXPECT_NEAR(std::abs(glm::dot(scene.runnerObject->GetTransform().GetRotation(), facingRight)), 1.0f,
+                    1e-5f);
     }
 }
 

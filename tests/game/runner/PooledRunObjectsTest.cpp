@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/ShippedGame.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -16,6 +15,7 @@
 #include "game/runner/Player.hpp"
 #include "game/runner/Vehicule.hpp"
 #include "game/runner/WinZone.hpp"
+#include "support/ShippedGame.hpp"
 #include "toolkit/pooling/PooledObject.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"
 

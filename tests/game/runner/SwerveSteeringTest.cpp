@@ -70,7 +70,8 @@ ShippedSteering ReadShippedSteering() {
     ShippedSteering shipped;
     const nlohmann::json runner = ReadAsset(assets / "runner/Player.json");
     for (const nlohmann::json& c : runner.at("components")) {
-        if (c.at("type") == "SwerveRunnerRotation") shipped.sensibility = c.at("rotationSensibility").get<float>();
+        if (c.at("type") == "SwerveRunnerRotation")
+            shipped.sensibility = c.at("rotationSensibility").get<float>();
     }
     const nlohmann::json player = ReadAsset(assets / "core/CoreDef.json").at("player");
     shipped.limit = player.at("maxRotationAngle").get<float>();
@@ -138,11 +139,12 @@ TEST_F(SwerveTest, AFlickPastHalfATurnTurnsTheWayTheFingerWent) {
         float request;
         float target;
     };
-    const std::vector<Case> cases = {
-        {14.4f, 200.0f, 30.0f},  {14.4f, 360.0f, 30.0f}, {0.0f, 540.0f, 30.0f},
-        {0.0f, -200.0f, -30.0f}, {-20.0f, -350.0f, -30.0f}, {20.0f, -170.0f, -30.0f},
-        {20.0f, -30.0f, -10.0f},  // an ordinary request is unchanged
-    };
+    const std::vector<Case> cases =
+        {
+            {14.4f, 200.0f, 30.0f},  {14.4f, 360.0f, 30.0f},    {0.0f, 540.0f, 30.0f},
+            {0.0f, -200.0f, -30.0f}, {-20.0f, -350.0f, -30.0f}, {20.0f, -170.0f, -30.0f},
+            {20.0f, -30.0f, -10.0f},  // an ordinary request is unchanged
+        };
     for (const Case& c : cases) {
         object->GetTransform().SetRotation(Engine::Math::Euler(0.0f, c.heading, 0.0f));
         swerve->Rotate(c.request);
@@ -239,7 +241,8 @@ TEST(SwerveShippedTuning, TheHeadingGrowsWithHowFarTheFingerGoesNotHowLong) {
     for (const auto& [who, rate] : shipped.rates) {
         for (int frames : {1, 10}) {
             for (float side : {1.0f, -1.0f}) {
-                SCOPED_TRACE(fmt::format("{}, over {} frame(s), to the {}", who, frames, side > 0 ? "right" : "left"));
+                SCOPED_TRACE(
+                    fmt::format("{}, over {} frame(s), to the {}", who, frames, side > 0 ? "right" : "left"));
                 std::vector<float> headings;
                 for (float fraction : fractions) {
                     RunnerTesting::Level level;
@@ -269,7 +272,8 @@ TEST(SwerveShippedTuning, TheHeadingGrowsWithHowFarTheFingerGoesNotHowLong) {
                 }
                 EXPECT_GT(headings.front(), 0.0f) << "the drag's direction";
                 for (size_t i = 1; i < headings.size(); ++i) {
-                    EXPECT_GT(headings[i], headings[i - 1] + 0.5f) << "grows from " << fractions[i - 1] << " to " << fractions[i];
+                    EXPECT_GT(headings[i], headings[i - 1] + 0.5f)
+                        << "grows from " << fractions[i - 1] << " to " << fractions[i];
                 }
                 for (size_t i = 0; i + 1 < headings.size(); ++i) {
                     EXPECT_LT(headings[i], shipped.limit - 2.0f) << "below the limit at " << fractions[i];

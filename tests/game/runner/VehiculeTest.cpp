@@ -33,9 +33,9 @@
 #include "game/runner/SwerveRunnerRotation.hpp"
 #include "game/runner/Vehicule.hpp"
 #include "game/runner/WarningPlayer.hpp"
+#include "support/TestUpgrades.hpp"
 #include "toolkit/fx/FX.hpp"
 #include "toolkit/ui/UIIncrementableGauge.hpp"
-#include "support/TestUpgrades.hpp"
 #include "toolkit/vibration/VibrationManager.hpp"
 
 namespace {
@@ -203,9 +203,7 @@ struct Rig {
     }
 
     // The runner on foot touches the vehicle with its running volume: mounted at once.
-    void MountOnFoot(Vehicule* v) {
-        ring->SendTriggerEnter(ColliderOf(v));
-    }
+    void MountOnFoot(Vehicule* v) { ring->SendTriggerEnter(ColliderOf(v)); }
     void StartOnFoot(TestUpgrades* upgrades = nullptr) {
         player->Setup(upgrades ? upgrades->Controller() : nullptr, nullptr);
         player->Go();
@@ -214,7 +212,8 @@ struct Rig {
     int CountShockWaves() const {
         int count = 0;
         for (size_t i = 0; i < track->GetTransform().ChildCount(); ++i) {
-            if (track->GetTransform().GetChild(i)->GetSceneObject()->GetName().rfind("ShockWave", 0) == 0) ++count;
+            if (track->GetTransform().GetChild(i)->GetSceneObject()->GetName().rfind("ShockWave", 0) == 0)
+                ++count;
         }
         return count;
     }
@@ -431,7 +430,8 @@ TEST(VehiculeWreck, ARiddenVehicleKeepsItsWreckColour) {
         auto warning = Engine::Material::Create("Standard", "Warning");
         warning->SetMainColor(Engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
         const Engine::Color wreck(0.2f, 0.2f, 0.25f, 1.0f);
-        auto* body = rig.level.world.CreateObject("Body", v->GetSceneObject())->AddComponent<Engine::MeshRenderer>();
+        auto* body =
+            rig.level.world.CreateObject("Body", v->GetSceneObject())->AddComponent<Engine::MeshRenderer>();
         body->SetSharedMaterial(bright.get());
         DamageScript* damage = v->damageScript.Get();
         damage->mesh = body;
@@ -453,7 +453,8 @@ TEST(VehiculeWreck, ARiddenVehicleKeepsItsWreckColour) {
         rig.level.Steps(30);
         ASSERT_NE(body->GetSharedMaterial(), nullptr);
         EXPECT_EQ(body->GetSharedMaterial()->GetMainColor(), wreck);
-        EXPECT_EQ(bright->GetMainColor(), Engine::Color(1.0f, 0.5f, 0.0f, 1.0f)) << "the shared material is untouched";
+        EXPECT_EQ(bright->GetMainColor(), Engine::Color(1.0f, 0.5f, 0.0f, 1.0f))
+            << "the shared material is untouched";
     }
 }
 
@@ -539,7 +540,8 @@ TEST(CatchRing, OnFootTheFirstVehicleTouchedIsMountedAtOnceAndUsedOnesAreIgnored
     EXPECT_TRUE(a->isRunning());
     EXPECT_FALSE(rig.Marked(a)) << "on foot nothing is marked";
     EXPECT_FLOAT_EQ(rig.level.Clock().TimeScale(), 1.0f);
-    EXPECT_FALSE(ring->GetSceneObject()->IsActiveSelf()) << "the ring is hidden while riding, so b is never touched";
+    EXPECT_FALSE(ring->GetSceneObject()->IsActiveSelf())
+        << "the ring is hidden while riding, so b is never touched";
     EXPECT_TRUE(b->canBeUse);
     EXPECT_EQ(rig.mountedAt.size(), 1u);
 }
@@ -609,7 +611,8 @@ TEST(SpawnVehicule, DrawsOnlyUnlockedVehiclesSetsThemUpAndSkipsWhenNoneIsUnlocke
         spawn->Setup(core, manager, &random);
         Vehicule* v = spawn->Spawned();
         ASSERT_NE(v, nullptr);
-        EXPECT_EQ(v->GetSceneObject()->GetName().rfind("Unlocked", 0), 0u) << "the locked one weighs 50 but is never drawn";
+        EXPECT_EQ(v->GetSceneObject()->GetName().rfind("Unlocked", 0), 0u)
+            << "the locked one weighs 50 but is never drawn";
         EXPECT_EQ(v->GetTransform().GetParent(), &spawn->GetTransform());
         EXPECT_EQ(v->GetTransform().GetPosition(), spawn->GetTransform().GetPosition());
         EXPECT_TRUE(v->GetSceneObject()->IsActiveSelf());

@@ -396,7 +396,8 @@ TEST(EndOfLevelRun, OnlyTheRunnersBodyOrItsRiddenVehicleCountsNotTheCatchRing) {
     auto* ringBody = ring->AddComponent<Engine::Rigidbody>();
     ringBody->isKinematic = true;
     ringBody->useGravity = false;
-    auto* jumpVolume = end.level.world.CreateObject("TriggerJump", ring)->AddComponent<Engine::SphereCollider>();
+    auto* jumpVolume =
+        end.level.world.CreateObject("TriggerJump", ring)->AddComponent<Engine::SphereCollider>();
     jumpVolume->isTrigger = true;
     jumpVolume->radius = 3.5f;
     end.StartOnFoot();

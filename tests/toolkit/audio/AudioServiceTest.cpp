@@ -37,7 +37,8 @@ protected:
     void SetUp() override { Engine::AudioSystem::Install(world, Engine::AudioBackendKind::Null); }
 
     AudioClip* Clip(const char* name, float seconds) {
-        clips.push_back(AudioClip::Create(name, 1, 8000, std::vector<float>(static_cast<size_t>(seconds * 8000), 0.1f)));
+        clips.push_back(
+            AudioClip::Create(name, 1, 8000, std::vector<float>(static_cast<size_t>(seconds * 8000), 0.1f)));
         return clips.back().get();
     }
     AudioSource* Music(const char* name) {

@@ -20,7 +20,9 @@ struct Fixture {
     Fixture() {
         for (auto [s, n] : {std::pair{&a, "a"}, std::pair{&b, "b"}, std::pair{&c, "c"}}) {
             std::string name = n;
-            s->startAction = [this, name] { log.push_back("enter " + name + " @" + std::to_string(int(now))); };
+            s->startAction = [this, name] {
+                log.push_back("enter " + name + " @" + std::to_string(int(now)));
+            };
             s->leaveAction = [this, name] { log.push_back("leave " + name); };
         }
     }

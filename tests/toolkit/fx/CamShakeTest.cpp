@@ -32,8 +32,8 @@ ENGINE_REGISTER_COMPONENT(RenderProbe, Engine::Component);
 namespace {
 
 using namespace QEL::Toolkit;
-using QEL::Toolkit::FxTesting::RenderProbe;
 using Engine::SceneObject;
+using QEL::Toolkit::FxTesting::RenderProbe;
 
 class CamShakeTest : public ::testing::Test {
 protected:
@@ -96,7 +96,8 @@ TEST_F(CamShakeTest, ShakeReachesEveryEnabledCameraOfTheId) {
 TEST_F(CamShakeTest, OffsetFollowsNormalisedTimeOnlyWhileRenderingAndEndsAfterTheFirstFramePastTheEnd) {
     Cam cam = MakeCamera("main");
     // Rotated a quarter turn about y and scaled by 2: local x is world -z, lengths double.
-    cam.object->GetTransform().SetPositionAndRotation({10, 1, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    cam.object->GetTransform().SetPositionAndRotation(
+        {10, 1, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     cam.object->GetTransform().SetLocalScale(glm::vec3(2.0f));
     FXCamShakeDef def;
     def.shakeDuration = 0.5f;
@@ -155,7 +156,8 @@ TEST_F(CamShakeTest, AmplitudesAreDrawnPerAxisThenMirroredFromTheSharedGenerator
     struct Case {
         bool x, y, z;
     };
-    const Case cases[] = {{false, false, false}, {true, false, false}, {false, true, true}, {true, true, true}};
+    const Case cases[] = {
+        {false, false, false}, {true, false, false}, {false, true, true}, {true, true, true}};
     for (const Case& c : cases) {
         def.randomMirrorX = c.x;
         def.randomMirrorY = c.y;
@@ -165,7 +167,8 @@ TEST_F(CamShakeTest, AmplitudesAreDrawnPerAxisThenMirroredFromTheSharedGenerator
             Engine::SeededRandom reference(seed);
             glm::vec3 drawn;
             for (int axis = 0; axis < 3; ++axis) {
-                drawn[axis] = RandomExtensions::MinMax(reference, def.shakeDeltaMin[axis], def.shakeDeltaMax[axis]);
+                drawn[axis] =
+                    RandomExtensions::MinMax(reference, def.shakeDeltaMin[axis], def.shakeDeltaMax[axis]);
             }
             const bool flags[3] = {c.x, c.y, c.z};
             for (int axis = 0; axis < 3; ++axis) {

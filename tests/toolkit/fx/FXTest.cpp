@@ -80,9 +80,11 @@ TEST_F(FXTest, PlayInstancePlacesTheCopy) {
     SceneObject* container = world.CreateObject("Container");
     container->GetTransform().SetPosition({5, 0, 0});
     SceneObject* spawner = world.CreateObject("Spawner");
-    spawner->GetTransform().SetPositionAndRotation({1, 2, 3}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    spawner->GetTransform().SetPositionAndRotation({1, 2, 3},
+                                                   glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     SceneObject* other = world.CreateObject("Run");
-    other->GetTransform().SetPositionAndRotation({-4, 0, 10}, glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
+    other->GetTransform().SetPositionAndRotation({-4, 0, 10},
+                                                 glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
 
     struct Case {
         const char* name;
@@ -96,10 +98,27 @@ TEST_F(FXTest, PlayInstancePlacesTheCopy) {
     const glm::quat identity(1, 0, 0, 0);
     const Case cases[] = {
         {"no place: the default container", nullptr, nullptr, true, container, {5, 0, 0}, identity},
-        {"a spawner alone: its child at its pose", spawner, nullptr, true, spawner, {1, 2, 3},
+        {"a spawner alone: its child at its pose",
+         spawner,
+         nullptr,
+         true,
+         spawner,
+         {1, 2, 3},
          spawner->GetTransform().GetRotation()},
-        {"a spawner under another parent", spawner, other, true, other, {1, 2, 3}, spawner->GetTransform().GetRotation()},
-        {"no place and no default: a root at the origin", nullptr, nullptr, false, nullptr, {0, 0, 0}, identity},
+        {"a spawner under another parent",
+         spawner,
+         other,
+         true,
+         other,
+         {1, 2, 3},
+         spawner->GetTransform().GetRotation()},
+        {"no place and no default: a root at the origin",
+         nullptr,
+         nullptr,
+         false,
+         nullptr,
+         {0, 0, 0},
+         identity},
     };
     for (const Case& c : cases) {
         FX* fx = MakeTemplate();
@@ -146,11 +165,13 @@ TEST_F(FXTest, PlayStartsEveryPartOnTheCopy) {
     auto* copyAnimator = copy->GetComponent<Engine::Animator>();
     EXPECT_TRUE(copyAnimator->IsTriggerSet("Play"));
     EXPECT_FALSE(templ->GetComponent<Engine::Animator>()->IsTriggerSet("Play")) << "the template stays still";
-    EXPECT_TRUE(copy->GetSceneObject()->FindChild("Sparks")->GetComponent<Engine::ParticleSystem>()->IsPlaying());
+    EXPECT_TRUE(
+        copy->GetSceneObject()->FindChild("Sparks")->GetComponent<Engine::ParticleSystem>()->IsPlaying());
     EXPECT_FALSE(templateParticles->IsPlaying());
     ASSERT_NE(copy->SfxInstance(), nullptr);
     EXPECT_EQ(copy->SfxInstance()->GetName(), "SFX_hit");
-    EXPECT_EQ(copy->SfxInstance()->GetSceneObject()->GetParent(), copy->GetSceneObject()) << "the sound follows the copy";
+    EXPECT_EQ(copy->SfxInstance()->GetSceneObject()->GetParent(), copy->GetSceneObject())
+        << "the sound follows the copy";
     EXPECT_TRUE(AnimatorOf(*door).IsTriggerSet("Open"));
     EXPECT_TRUE(AnimatorOf(*gate).IsTriggerSet("Close"));
     EXPECT_FALSE(AnimatorOf(*other).IsTriggerSet("Open"));
@@ -219,10 +240,12 @@ TEST_F(FXTest, FacingCameraTakesTheMainCameraRotation) {
     SceneObject* billboard = world.CreateObject("Label");
     billboard->AddComponent<FacingCamera>();
     world.Tick(0.02f);
-    ExpectSameRotation(billboard->GetTransform().GetRotation(), camObject->GetTransform().GetRotation(), "first frame");
+    ExpectSameRotation(billboard->GetTransform().GetRotation(), camObject->GetTransform().GetRotation(),
+                       "first frame");
     camObject->GetTransform().SetEulerAngles({0, -45, 10});
     world.Tick(0.02f);
-    ExpectSameRotation(billboard->GetTransform().GetRotation(), camObject->GetTransform().GetRotation(), "follows");
+    ExpectSameRotation(billboard->GetTransform().GetRotation(), camObject->GetTransform().GetRotation(),
+                       "follows");
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST(Inventory, AddRewardStoresTheCountThenAddsToIt) {
     inventory.AddReward(Unit(kCoins, -10));
     EXPECT_EQ(inventory.GetCount(kCoins), -3);  // never clamped at zero
     TransactionUnitList<Unit> rewards;
-    rewards.content = {Unit(Key(Category::GEAR, "jump"), 1), Unit(kCoins, 5), Unit(Key(Category::GEAR, "jump"), 2)};
+    rewards.content = {Unit(Key(Category::GEAR, "jump"), 1), Unit(kCoins, 5),
+                       Unit(Key(Category::GEAR, "jump"), 2)};
     inventory.AddRewards(rewards);
     EXPECT_EQ(inventory.GetCount(kCoins), 2);
     EXPECT_EQ(inventory.GetCount(Key(Category::GEAR, "jump")), 3);
@@ -156,9 +157,10 @@ TEST(SerializableDictionary, WritesItsPairsInTheOrderOfFirstAdditionAndReadsThem
     inventory.AddReward(Key(Category::GEAR, std::nullopt), 1);
     inventory.SetCount(Key(Category::LEVEL, ""), 4);  // a change keeps the key's place
     const std::string text = Write(inventory);
-    EXPECT_EQ(text,
-              R"({"keys":[{"type":11,"id":""},{"type":0,"id":""},{"type":3,"id":"jump"},{"type":3,"id":null}],)"
-              R"("values":[4,250,2,1]})");
+    EXPECT_EQ(
+        text,
+        R"({"keys":[{"type":11,"id":""},{"type":0,"id":""},{"type":3,"id":"jump"},{"type":3,"id":null}],)"
+        R"("values":[4,250,2,1]})");
 
     TestInventory back;
     back.AddReward(Key(Category::GEAR, "stale"), 9);  // reading empties the map first

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "support/FieldOf.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Reflection.hpp"
 #include "engine/data/TypeInfo.hpp"
+#include "support/FieldOf.hpp"
 #include "toolkit/pooling/DelayedDestroy.hpp"
 #include "toolkit/pooling/PooledObject.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"

@@ -32,7 +32,9 @@ using ::testing::HasSubstr;
 struct Gear {
     int level = 0;
     std::string name = "none";
-    static void DeclareFields(Engine::FieldDeclarer<Gear>& f) { f.Field("level", &Gear::level).Field("name", &Gear::name); }
+    static void DeclareFields(Engine::FieldDeclarer<Gear>& f) {
+        f.Field("level", &Gear::level).Field("name", &Gear::name);
+    }
 };
 
 struct Progress {
@@ -257,7 +259,8 @@ TEST_F(VersionAsset, SavingItAtRunTimeOnlyLogs) {
     VersionUtils::SaveVersionData(&version);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, Engine::LogLevel::Error);
-    EXPECT_EQ(log.Entries()[0].message, "SaveVersionData should be called only in editor (nothing done outside editor)");
+    EXPECT_EQ(log.Entries()[0].message,
+              "SaveVersionData should be called only in editor (nothing done outside editor)");
 }
 
 }  // namespace

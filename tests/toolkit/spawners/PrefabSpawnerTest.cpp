@@ -9,10 +9,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "support/FieldOf.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Reflection.hpp"
 #include "engine/data/TypeInfo.hpp"
+#include "support/FieldOf.hpp"
 #include "toolkit/pooling/PooledObject.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"
 #include "toolkit/spawners/PrefabSpawner.hpp"
@@ -157,7 +157,8 @@ TEST(PrefabSpawner, ReleaseGivesBackTheHeldCopyAndEveryChildButNotACopyMovedAway
     SceneObject* self = spawner->GetSceneObject();
     std::vector<SceneObject*> pooledChildren;
     for (int i = 0; i < 3; ++i) {
-        PooledObject* p = PoolsManager::InstantiatePrefab(barrel->GetComponent<PooledObject>(), &self->GetTransform());
+        PooledObject* p =
+            PoolsManager::InstantiatePrefab(barrel->GetComponent<PooledObject>(), &self->GetTransform());
         pooledChildren.push_back(p->GetSceneObject());
     }
     Engine::Ref<SceneObject> plainChild(scene.world.CreateObject("Plain", self));
@@ -213,7 +214,8 @@ TEST(PrefabSpawner, OnAPooledObjectGivesItsCopyBackWithItAndRetakesOneOnReuse) {
     ASSERT_NE(spawner->Instance(), nullptr);
     SceneObject* crateCopy = spawner->Instance()->GetSceneObject();
     EXPECT_EQ(copy->ChildCount(), 1u);
-    EXPECT_EQ(scene.PoolOf(*crate).totalObjectsCount, 1) << "the creation-time copy went back before the reset";
+    EXPECT_EQ(scene.PoolOf(*crate).totalObjectsCount, 1)
+        << "the creation-time copy went back before the reset";
 
     PoolsManager::ReleaseObject(copy);
     EXPECT_TRUE(scene.InPool(*copy));

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/FieldOf.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/TypeInfo.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UIImage.hpp"
+#include "support/FieldOf.hpp"
 #include "toolkit/ui/UIIncrementableGauge.hpp"
 
 namespace {

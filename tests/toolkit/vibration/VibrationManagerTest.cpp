@@ -97,7 +97,9 @@ TEST_F(VibrationTest, IgnoredMessageNamesBothTypesAndTheElapsedTime) {
     VibrationManager::Vibrate(VibrationType::SMALL);
     ASSERT_TRUE(capture.Contains("Vibrate MEDIUM", Engine::LogLevel::Info));
     const auto& last = capture.Entries().back();
-    EXPECT_EQ(last.message.find("Vibration ignored (lower or equal type SMALL / MEDIUM and delay not done 0.0625) "), 0u)
+    EXPECT_EQ(last.message.find(
+                  "Vibration ignored (lower or equal type SMALL / MEDIUM and delay not done 0.0625) "),
+              0u)
         << last.message;
 }
 
