@@ -12,13 +12,11 @@
 #include "game/core/AppInventoryController.hpp"
 #include "game/core/SavedDataController.hpp"
 #include "game/meta/UpgradableController.hpp"
-#include "support/TempFolder.hpp"
+#include "support/ScratchDataFolder.hpp"
 
 class TestUpgrades {
 public:
     explicit TestUpgrades(const std::map<std::string, float>& values) {
-        previousFolder_ = Engine::Application::Get().PersistentDataPath();
-        Engine::Application::Get().SetPersistentDataPath(temp_.Path());
         auto* store = world_.CreateObject("Save")->AddComponent<SavedDataController>();
         inventory_ = world_.CreateObject("Inventory")->AddComponent<AppInventoryController>();
         inventory_->savedDataController = store;
@@ -31,15 +29,13 @@ public:
         }
         controller_ = std::make_unique<UpgradableController>(def_, *inventory_);
     }
-    ~TestUpgrades() { Engine::Application::Get().SetPersistentDataPath(previousFolder_); }
     TestUpgrades(const TestUpgrades&) = delete;
     TestUpgrades& operator=(const TestUpgrades&) = delete;
 
     UpgradableController* Controller() { return controller_.get(); }
 
 private:
-    TempFolder temp_;
-    std::filesystem::path previousFolder_;
+    ScratchDataFolder temp_;
     Engine::World world_;
     AppInventoryController* inventory_ = nullptr;
     UpgradableDef def_;

@@ -16,7 +16,7 @@
 #include "game/core/AppInventoryController.hpp"
 #include "game/core/AppSettings.hpp"
 #include "game/core/SavedDataController.hpp"
-#include "support/TempFolder.hpp"
+#include "support/ScratchDataFolder.hpp"
 #include "support/TextFiles.hpp"
 #include "toolkit/audio/AudioManager.hpp"
 #include "toolkit/save/PersitantDataUtils.hpp"
@@ -41,8 +41,6 @@ SavedDataTUList List(std::vector<SavedDataTU> units) {
 class AppInventory : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousFolder = Engine::Application::Get().PersistentDataPath();
-        Engine::Application::Get().SetPersistentDataPath(temp.Path());
         store = world.CreateObject("Save")->AddComponent<SavedDataController>();
         inventory = world.CreateObject("Inventory")->AddComponent<AppInventoryController>();
         inventory->savedDataController = store;
@@ -54,7 +52,6 @@ protected:
                              std::to_string(inventory->GetCurrencies()));
         });
     }
-    void TearDown() override { Engine::Application::Get().SetPersistentDataPath(previousFolder); }
 
     // The coins of the file on disk.
     int64_t CoinsOnDisk() {
@@ -68,10 +65,9 @@ protected:
         events.clear();
     }
 
-    TempFolder temp;
+    ScratchDataFolder temp;
     Engine::LogCapture log;
     Engine::World world;
-    fs::path previousFolder;
     SavedDataController* store = nullptr;
     AppInventoryController* inventory = nullptr;
     int saves = 0;
@@ -166,8 +162,6 @@ TEST_F(AppInventory, WithoutASaveStoreNothingBreaks) {
 class Settings : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousFolder = Engine::Application::Get().PersistentDataPath();
-        Engine::Application::Get().SetPersistentDataPath(temp.Path());
         Engine::AudioSystem::Install(world, Engine::AudioBackendKind::Null);
         mixer.ExposeVolume("sfxVolume", mixer.AddGroup("Effects"));
         mixer.ExposeVolume("musicVolume", mixer.AddGroup("Music"));
@@ -176,10 +170,7 @@ protected:
         audio->sfxVolumeParamName = "sfxVolume";
         audio->musicVolumeParamName = "musicVolume";
     }
-    void TearDown() override {
-        VibrationManager::Enabled = true;
-        Engine::Application::Get().SetPersistentDataPath(previousFolder);
-    }
+    void TearDown() override { VibrationManager::Enabled = true; }
 
     // A session: a new store and settings, wired before they wake up.
     AppSettings* Start(bool withAudio) {
@@ -203,12 +194,11 @@ protected:
         return value;
     }
 
-    TempFolder temp;
+    ScratchDataFolder temp;
     Engine::LogCapture log;
     Engine::World world;
     Engine::AudioMixer mixer{"mixer"};
     AudioManager* audio = nullptr;
-    fs::path previousFolder;
     int sessions = 0;
 };
 

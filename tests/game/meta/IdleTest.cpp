@@ -12,7 +12,7 @@
 #include "game/core/SavedDataController.hpp"
 #include "game/meta/IdleController.hpp"
 #include "game/meta/MetaDef.hpp"
-#include "support/TempFolder.hpp"
+#include "support/ScratchDataFolder.hpp"
 #include "toolkit/save/PersitantDataUtils.hpp"
 
 namespace {
@@ -25,8 +25,6 @@ constexpr int64_t kNow = 639'158'832'000'000'000;
 class Idle : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousFolder = Engine::Application::Get().PersistentDataPath();
-        Engine::Application::Get().SetPersistentDataPath(temp.Path());
         store = world.CreateObject("Save")->AddComponent<SavedDataController>();
         inventory = world.CreateObject("Inventory")->AddComponent<AppInventoryController>();
         inventory->savedDataController = store;
@@ -37,7 +35,6 @@ protected:
         idle->metaDef = &meta;
         world.GetClock().SetUtcNowTicks(kNow);
     }
-    void TearDown() override { Engine::Application::Get().SetPersistentDataPath(previousFolder); }
 
     // Last left the game `away` ticks ago, then starts with the given rate.
     void StartAfter(int64_t away, float rate) {
@@ -45,10 +42,9 @@ protected:
         idle->InitIdle(rate);
     }
 
-    TempFolder temp;
+    ScratchDataFolder temp;
     Engine::LogCapture log;
     Engine::World world;
-    std::filesystem::path previousFolder;
     SavedDataController* store = nullptr;
     AppInventoryController* inventory = nullptr;
     MetaDef meta;

@@ -14,7 +14,7 @@
 #include "game/core/SavedDataController.hpp"
 #include "game/meta/UpgradableController.hpp"
 #include "game/meta/UpgradableDef.hpp"
-#include "support/TempFolder.hpp"
+#include "support/ScratchDataFolder.hpp"
 
 namespace {
 
@@ -77,14 +77,11 @@ TEST(UpgradableDef, CostsPastTheListArePostCostIncItselfAndMaxLevelBounds) {
 class Upgrades : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousFolder = Engine::Application::Get().PersistentDataPath();
-        Engine::Application::Get().SetPersistentDataPath(temp.Path());
         store = world.CreateObject("Save")->AddComponent<SavedDataController>();
         inventory = world.CreateObject("Inventory")->AddComponent<AppInventoryController>();
         inventory->savedDataController = store;
         def.upgradableList = {Upgrade("jump", 0, {0.1f}, -1, {100, 200}, 300, 2), Upgrade("idle", 60, {30})};
     }
-    void TearDown() override { Engine::Application::Get().SetPersistentDataPath(previousFolder); }
 
     bool Try(UpgradableController& upgrades, const std::string& id) {
         bool result = false;
@@ -97,10 +94,9 @@ protected:
         return result;
     }
 
-    TempFolder temp;
+    ScratchDataFolder temp;
     Engine::LogCapture log;
     Engine::World world;
-    std::filesystem::path previousFolder;
     SavedDataController* store = nullptr;
     AppInventoryController* inventory = nullptr;
     UpgradableDef def;
