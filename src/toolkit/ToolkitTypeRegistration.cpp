@@ -5,6 +5,17 @@
 #include "engine/data/DataLayer.hpp"
 #include "engine/render/RenderTypes.hpp"
 #include "engine/ui/UITypes.hpp"
+#include "toolkit/abtests/ABCohortsDef.hpp"
+#include "toolkit/abtests/ABFeaturesController.hpp"
+#include "toolkit/abtests/ABFeaturesDef.hpp"
+#include "toolkit/abtests/IABCohortProvider.hpp"
+#include "toolkit/abtests/ToolkitABCohortProvider.hpp"
+#include "toolkit/ads/AdsController.hpp"
+#include "toolkit/ads/AdsDebugKey.hpp"
+#include "toolkit/ads/EngineAdsProvider.hpp"
+#include "toolkit/ads/FakeAdsProvider.hpp"
+#include "toolkit/ads/IAdsProvider.hpp"
+#include "toolkit/ads/UIFakeVideoAd.hpp"
 #include "toolkit/audio/AudioManager.hpp"
 #include "toolkit/audio/ButtonSoundsController.hpp"
 #include "toolkit/audio/SFX.hpp"
@@ -19,6 +30,8 @@
 #include "toolkit/pooling/DelayedDestroy.hpp"
 #include "toolkit/pooling/PooledObject.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"
+#include "toolkit/rating/RatingConf.hpp"
+#include "toolkit/rating/RatingManager.hpp"
 #include "toolkit/save/VersionData.hpp"
 #include "toolkit/spawners/PrefabSpawner.hpp"
 #include "toolkit/ui/UIIncrementableGauge.hpp"
@@ -32,6 +45,21 @@ void RegisterToolkitTypes() {
     Engine::RegisterRenderTypes();
     Engine::RegisterAudioTypes();
     Engine::RegisterUITypes();
+    // abtests
+    Engine::RegisterType<ABTests::ABCohortsDef>();
+    Engine::RegisterType<ABTests::ABCohortDef>();
+    Engine::RegisterType<ABTests::ABFeature>();
+    Engine::RegisterType<ABTests::ABFeaturesDef>();
+    Engine::RegisterType<ABTests::IABCohortProvider>();
+    Engine::RegisterType<ABTests::ToolkitABCohortProvider>();
+    Engine::RegisterType<ABTests::ABFeaturesController>();
+    // ads
+    Engine::RegisterType<Ads::IAdsProvider>();
+    Engine::RegisterType<Ads::AdsController>();
+    Engine::RegisterType<Ads::FakeAdsProvider>();
+    Engine::RegisterType<Ads::EngineAdsProvider>();
+    Engine::RegisterType<Ads::UIFakeVideoAd>();
+    Engine::RegisterType<Ads::AdsDebugKey>();
     // audio
     Engine::RegisterType<SFX>();
     Engine::RegisterType<SFXInstance>();
@@ -54,6 +82,10 @@ void RegisterToolkitTypes() {
     Engine::RegisterType<Pooling::PooledObject>();
     Engine::RegisterType<Pooling::PoolsManager>();
     Engine::RegisterType<Pooling::DelayedDestroy>();
+    // rating
+    Engine::RegisterType<RatingPlatformConf>();
+    Engine::RegisterType<RatingConf>();
+    Engine::RegisterType<RatingManager>();
     // save
     Engine::RegisterType<VersionData>();
     // spawners
