@@ -27,6 +27,10 @@
 #include "toolkit/fx/FXCamShake.hpp"
 #include "toolkit/fx/FXCamShakeDef.hpp"
 #include "toolkit/fx/FacingCamera.hpp"
+#include "toolkit/localization/LocaleDef.hpp"
+#include "toolkit/localization/LocalizationManager.hpp"
+#include "toolkit/localization/LocalizedText.hpp"
+#include "toolkit/localization/TextWrapper.hpp"
 #include "toolkit/pooling/DelayedDestroy.hpp"
 #include "toolkit/pooling/PooledObject.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"
@@ -34,8 +38,14 @@
 #include "toolkit/rating/RatingManager.hpp"
 #include "toolkit/save/VersionData.hpp"
 #include "toolkit/spawners/PrefabSpawner.hpp"
+#include "toolkit/ui/UIAlignToWorld.hpp"
+#include "toolkit/ui/UIHoldButton.hpp"
+#include "toolkit/ui/UIIncrementableCounter.hpp"
 #include "toolkit/ui/UIIncrementableGauge.hpp"
 #include "toolkit/ui/UIInputBlocker.hpp"
+#include "toolkit/ui/UIMenusController.hpp"
+#include "toolkit/ui/UIMoveToTarget.hpp"
+#include "toolkit/ui/UITouchable.hpp"
 
 namespace QEL::Toolkit {
 
@@ -78,6 +88,13 @@ void RegisterToolkitTypes() {
     Engine::RegisterType<FXCamShake::TriggerData>();
     Engine::RegisterType<FXCamShakeDef>();
     Engine::RegisterType<FacingCamera>();
+    // localization
+    Engine::RegisterType<Localization::LocaleDef::KeysDic>();
+    Engine::RegisterType<Localization::LocaleDef>();
+    Engine::RegisterType<Localization::LocalesList>();
+    Engine::RegisterType<Localization::LocalizationManager>();
+    Engine::RegisterType<Localization::LocalizedText>();
+    Engine::RegisterType<TextWrapper>();
     // pooling
     Engine::RegisterType<Pooling::PooledObject>();
     Engine::RegisterType<Pooling::PoolsManager>();
@@ -93,6 +110,15 @@ void RegisterToolkitTypes() {
     Engine::RegisterType<PrefabSpawner>();
     // ui
     Engine::RegisterType<UI::UIIncrementableGauge>();
+    Engine::RegisterType<UI::UIIncrementableCounter>();
+    Engine::RegisterType<UI::UIMoveToTarget>();
+    Engine::RegisterType<UI::UIMenuBase>();
+    Engine::RegisterType<UI::UIMenusController>();
+    Engine::RegisterType<UI::UIHoldButton>();
+    Engine::RegisterType<UI::UITouchable>();
+    Engine::RegisterType<UINonDrawingGraphic>();
+    Engine::RegisterType<UIAlignToWorldPosition>();
+    Engine::RegisterType<UIAlignToWorldTarget>();
     Engine::RegisterType<UIInputBlocker>();
 }
 

@@ -24,7 +24,7 @@ protected:
         SpriteAtlas* atlas = SpriteAtlas::FindAtlas(spriteAtlas);
         return atlas ? atlas->Find(name) : nullptr;
     }
-    std::string SpriteSource() const override { return spriteAtlas; }
+    std::string_view SpriteSource() const override { return spriteAtlas; }
 };
 ENGINE_REGISTER_COMPONENT(RichText, TextGraphic);
 

@@ -6,6 +6,14 @@
 
 namespace Engine {
 
+namespace {
+uint64_t layoutsMade = 0;
+}  // namespace
+
+uint64_t TextGraphic::LayoutsMade() {
+    return layoutsMade;
+}
+
 bool TextGraphic::Matches(const Key& k, const Rect& rect) const {
     const TextLayoutSettings& s = k.settings;
     return k.rect == rect && k.fontSize == fontSize && k.font == GetFont() && k.sprites == SpriteSource() &&
@@ -22,7 +30,7 @@ TextGraphic::Key TextGraphic::MakeKey(const Rect& rect) const {
     Key key;
     key.text = text;
     key.font = GetFont();
-    key.sprites = SpriteSource();
+    key.sprites = std::string(SpriteSource());
     key.fontSize = fontSize;
     key.settings = {alignment, wrap, lineSpacing, autoSize, fontSizeMin, fontSizeMax};
     key.rect = rect;
@@ -45,6 +53,7 @@ const TextLayout& TextGraphic::GetLayout() {
     key_ = MakeKey(rect);
     cached_ = true;
     Font* f = GetFont();
+    ++layoutsMade;
     layout_ = f ? LayoutText(Runs(), *f, key_.rect, fontSize, key_.settings) : TextLayout{};
     return layout_;
 }

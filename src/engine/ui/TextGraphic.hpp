@@ -3,6 +3,7 @@
 // atlas (with an optional drop shadow). Text draws its string as written; RichText reads markup.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ public:
     float GetFittedFontSize() { return GetLayout().fontSize; }
     // The size the text takes at fontSize on one line per paragraph (no wrapping).
     glm::vec2 GetPreferredSize();
+    // How many layouts labels have made so far: one per change of text, setting or rectangle,
+    // never one per frame (a diagnostic for tests and benchmarks).
+    static uint64_t LayoutsMade();
 
     void PopulateMesh(UIMeshBuilder& builder) override;
 
@@ -66,7 +70,7 @@ protected:
     explicit TextGraphic(bool rich) : rich_(rich) {}
     // Inline sprites of rich text; plain text has none.
     virtual Sprite* FindSprite(std::string_view /*name*/) const { return nullptr; }
-    virtual std::string SpriteSource() const { return {}; }
+    virtual std::string_view SpriteSource() const { return {}; }
 
 private:
     struct Key {

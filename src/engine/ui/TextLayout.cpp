@@ -74,6 +74,9 @@ public:
         if (block.y > rect_.height + kFitSlack) return false;
         return settings_.wrap || block.x <= rect_.width + kFitSlack;
     }
+    // What auto-sizing looks for: the block fits and no word had to be split across lines.
+    bool FitsWhole(glm::vec2 block) const { return Fits(block) && brokenWords_ == 0; }
+    int BrokenWords() const { return brokenWords_; }
 
     void Emit(TextLayout& out) const {
         const auto anchor = static_cast<int>(settings_.alignment);
@@ -179,6 +182,7 @@ private:
 
     void BreakLines() {
         lines_.clear();
+        brokenWords_ = 0;
         const float limit = rect_.width + kFitSlack;
         size_t i = 0;
         const size_t n = items_.size();
@@ -201,6 +205,8 @@ private:
                 float step = advances_[j] + (j > begin ? kerning_[j] : 0.0f);
                 if (settings_.wrap && j > begin && !item.space && pen + step > limit) {
                     size_t at = afterSpace > begin ? afterSpace : j;
+                    if (at == j && !items_[j - 1].space && !items_[j - 1].sprite && !item.sprite)
+                        ++brokenWords_;
                     CloseLine(begin, at, begin);
                     i = at;
                     closed = true;
@@ -232,6 +238,7 @@ private:
     std::vector<float> kerning_;
     std::vector<Line> lines_;
     float scale_ = 1.0f;
+    int brokenWords_ = 0;
 };
 
 }  // namespace
@@ -250,14 +257,15 @@ TextLayout LayoutText(const std::vector<RichTextRun>& runs, Font& font, const Re
         const float hi = std::max(lo, settings.fontSizeMax);
         block = layouter.Measure(hi / baseSize);
         float best = hi;
-        if (!layouter.Fits(block)) {
-            // The largest fitting size, to a hundredth of the range.
+        if (!layouter.FitsWhole(block)) {
+            // The largest size at which the text fits without splitting a word, to a 4096th of
+            // the range; the minimum when none does.
             float low = lo;
             float high = hi;
-            bool found = layouter.Fits(layouter.Measure(lo / baseSize));
+            bool found = layouter.FitsWhole(layouter.Measure(lo / baseSize));
             for (int step = 0; found && step < 12; ++step) {
                 float mid = 0.5f * (low + high);
-                if (layouter.Fits(layouter.Measure(mid / baseSize))) {
+                if (layouter.FitsWhole(layouter.Measure(mid / baseSize))) {
                     low = mid;
                 } else {
                     high = mid;
@@ -272,6 +280,7 @@ TextLayout LayoutText(const std::vector<RichTextRun>& runs, Font& font, const Re
     out.size = block;
     out.lineCount = layouter.LineCount();
     out.fits = layouter.Fits(block);
+    out.brokenWords = layouter.BrokenWords();
     layouter.Emit(out);
     return out;
 }

@@ -1,7 +1,7 @@
 // Text layout: places the glyphs and inline sprites of styled runs in a rectangle, with one of
 // nine alignments, word wrapping, line spacing and optional auto-sizing (the largest size
-// between a minimum and a maximum at which the text fits). Positions are in the label's space;
-// glyph rects in the font atlas are kept in atlas pixels so the atlas may grow.
+// between a minimum and a maximum at which the text fits without splitting a word). Positions are in the
+// label's space; glyph rects in the font atlas are kept in atlas pixels so the atlas may grow.
 #pragma once
 
 #include <memory>
@@ -64,6 +64,9 @@ struct TextLayout {
     int lineCount = 0;
     // The block fits the rect (always true for an empty text).
     bool fits = true;
+    // Words split across lines because one was wider than the rect; auto-sizing shrinks the
+    // text until there are none, if the minimum size allows.
+    int brokenWords = 0;
 };
 
 // baseSize is the label's size, the one auto-sizing scales from.

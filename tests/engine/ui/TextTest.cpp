@@ -245,6 +245,56 @@ TEST_F(LabelLayout, AutoSizeFindsTheLargestSizeThatFits) {
     EXPECT_FALSE(label.GetLayout().fits);
 }
 
+TEST_F(LabelLayout, AutoSizeShrinksALongWordRatherThanSplitIt) {
+    // A button wide enough for the English word at the maximum size, not for the German one.
+    struct Case {
+        const char* text;
+        bool shrinks;
+    };
+    for (const Case& c : {Case{"Speed", false}, Case{"Geschwindigkeit", true}, Case{"Höchstgeschwindigkeit", true}}) {
+        SCOPED_TRACE(c.text);
+        TextGraphic& label = Label(c.text, {300, 150});
+        label.autoSize = true;
+        label.fontSizeMin = 12.0f;
+        label.fontSizeMax = 64.0f;
+        const TextLayout& fitted = label.GetLayout();
+        EXPECT_EQ(fitted.brokenWords, 0);
+        EXPECT_EQ(fitted.lineCount, 1);
+        EXPECT_TRUE(fitted.fits);
+        EXPECT_LE(fitted.size.x, 300.01f);
+        if (c.shrinks) {
+            EXPECT_LT(fitted.fontSize, 64.0f);
+        } else {
+            EXPECT_EQ(fitted.fontSize, 64.0f);
+        }
+    }
+    // At the minimum size a word wider than the box still splits, and says so.
+    TextGraphic& tiny = Label("Geschwindigkeitsbegrenzung", {60, 150});
+    tiny.autoSize = true;
+    tiny.fontSizeMin = 20.0f;
+    tiny.fontSizeMax = 64.0f;
+    EXPECT_EQ(tiny.GetLayout().fontSize, 20.0f);
+    EXPECT_GT(tiny.GetLayout().brokenWords, 0);
+}
+
+TEST_F(LabelLayout, ALabelLaysOutAgainOnlyWhenItsTextSettingsOrRectChange) {
+    TextGraphic& still = Label("Still", {300, 100});
+    TextGraphic& counting = Label("0", {300, 100});
+    UIFrame frame;
+    UISystem::BuildFrame(ui.world, frame);
+    const uint64_t before = TextGraphic::LayoutsMade();
+    for (int i = 0; i < 3; ++i) UISystem::BuildFrame(ui.world, frame);
+    EXPECT_EQ(TextGraphic::LayoutsMade(), before) << "nothing changed";
+    for (int i = 1; i <= 3; ++i) {
+        counting.text = std::to_string(i);
+        UISystem::BuildFrame(ui.world, frame);
+    }
+    EXPECT_EQ(TextGraphic::LayoutsMade(), before + 3) << "the counting label only";
+    still.GetRectTransform().SetSizeDelta({320, 100});
+    UISystem::BuildFrame(ui.world, frame);
+    EXPECT_EQ(TextGraphic::LayoutsMade(), before + 4);
+}
+
 TEST_F(LabelLayout, RichLabelsReadMarkupAndPlainLabelsShowIt) {
     TextGraphic& plain = Label("<b>x</b>", {600, 100});
     EXPECT_EQ(plain.GetLayout().glyphs.size(), 8u);

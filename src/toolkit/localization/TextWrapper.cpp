@@ -1,0 +1,28 @@
+#include "toolkit/localization/TextWrapper.hpp"
+
+void TextWrapper::DeclareFields(Engine::FieldDeclarer<TextWrapper>& f) {
+    f.Field("autoFind", &TextWrapper::autoFind)
+        .Field("uiTexts", &TextWrapper::uiTexts)
+        .Field("tmTexts", &TextWrapper::tmTexts)
+        .Operation("SetText", &TextWrapper::SetText);
+}
+
+void TextWrapper::AutoFind() {
+    if (!autoFind || autoFindDone) return;
+    autoFindDone = true;
+    uiTexts.clear();
+    tmTexts.clear();
+    for (Engine::Text* label : GetComponentsInChildren<Engine::Text>()) uiTexts.emplace_back(label);
+    for (Engine::RichText* label : GetComponentsInChildren<Engine::RichText>()) tmTexts.emplace_back(label);
+}
+
+void TextWrapper::text(std::string value) {
+    _text = std::move(value);
+    AutoFind();
+    for (const Engine::Ref<Engine::RichText>& label : tmTexts) {
+        if (label) label->text = _text;
+    }
+    for (const Engine::Ref<Engine::Text>& label : uiTexts) {
+        if (label) label->text = _text;
+    }
+}

@@ -1,0 +1,35 @@
+// One text property in front of any number of labels: screen code sets a string once, whatever
+// kind of label (plain or rich) the designer used. The labels are collected once, the active ones
+// on this object and below, when the component is created or at the first set if that is earlier.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/data/Reflection.hpp"
+#include "engine/ui/RichText.hpp"
+#include "engine/ui/Text.hpp"
+
+class TextWrapper : public Engine::Component {
+public:
+    std::vector<Engine::Ref<Engine::Text>> uiTexts;
+    std::vector<Engine::Ref<Engine::RichText>> tmTexts;
+
+    // The last text set (empty before the first set), not what the labels show.
+    const std::string& text() const { return _text; }
+    void text(std::string value);
+    void SetText(std::string value) { text(std::move(value)); }
+
+    static void DeclareFields(Engine::FieldDeclarer<TextWrapper>& f);
+
+protected:
+    void Awake() override { AutoFind(); }
+
+private:
+    void AutoFind();
+
+    bool autoFind = true;
+    bool autoFindDone = false;
+    std::string _text;
+};
+ENGINE_REGISTER_COMPONENT(TextWrapper, Engine::Component);
