@@ -61,6 +61,8 @@
 #include "game/runner/WarningPlayer.hpp"
 #include "game/runner/WinZone.hpp"
 #include "game/runner/WinZonesGenerator.hpp"
+#include "game/services/AnalyticsController.hpp"
+#include "game/services/MetaVesk.hpp"
 #include "game/ui/GameIcons.hpp"
 #include "toolkit/ToolkitTypeRegistration.hpp"
 
@@ -135,6 +137,9 @@ void RegisterGameTypes() {
     Engine::RegisterType<InteractivePosition>();
     Engine::RegisterType<SampleTarget>();
     Engine::RegisterType<PlaceBetween>();
+    // services
+    Engine::RegisterType<QEL::MetaVesk>();
+    Engine::RegisterType<AnalyticsController>();
     // levelgen
     Engine::RegisterType<DifficultyPoolElem>();
     Engine::RegisterType<LevelDef>();
