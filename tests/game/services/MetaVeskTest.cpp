@@ -10,13 +10,17 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Preferences.hpp"
 #include "engine/core/World.hpp"
+#include "engine/data/AssetDatabase.hpp"
 #include "game/GameTypeRegistration.hpp"
+#include "game/core/ScoreController.hpp"
 #include "game/services/ABFeatures.hpp"
 #include "game/services/AnalyticsController.hpp"
 #include "game/services/MetaVesk.hpp"
 #include "support/FieldOf.hpp"
 #include "support/ScratchDataFolder.hpp"
+#include "support/ShippedGame.hpp"
 #include "toolkit/abtests/ABFeaturesController.hpp"
+#include "toolkit/rating/RatingManager.hpp"
 #include "toolkit/save/VersionUtils.hpp"
 
 using QEL::MetaVesk;
@@ -221,6 +225,57 @@ TEST(AnalyticsController, LevelNamesAndReportedScores) {
                           {(int64_t{1} << 32) + 7, 7.0f},
                           {2147483648, -2147483648.0f}};
     for (const Case& c : cases) EXPECT_EQ(AnalyticsController::ReportedScore(c.score), c.reported) << c.score;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedServices, DefinitionsNameEveryFeatureTwoCohortsAndADesktopRatingPage) {
+    RegisterGameTypes();
+    Engine::LogCapture quiet;
+    Engine::AssetDatabase database(WRECKWAY_ASSETS_DIR);
+    auto* features = database.Load<ABFeaturesDef>("services/ABFeaturesDef");
+    ASSERT_NE(features, nullptr);
+    for (const std::string* id : ABFeatures::All()) {
+        const ABFeature* feature = features->Find(*id);
+        ASSERT_NE(feature, nullptr) << *id;
+        const bool offer = *id == ABFeatures::Revive_Once_Game_Over ||
+                           *id == ABFeatures::Multiply_Currencies_Gauge_On_Victory;
+        EXPECT_EQ(feature->defaultOn, !offer) << *id;
+    }
+    auto* cohorts = database.Load<ABCohortsDef>("services/ABCohortsDef");
+    ASSERT_NE(cohorts, nullptr);
+    EXPECT_EQ(cohorts->cohorts.size(), 2u);
+    EXPECT_NEAR(cohorts->cohortPercentageChance, 1.0 / 3.0, 1e-6);
+    // Every draw below 1 reaches a cohort: no player is left without one.
+    EXPECT_EQ(ToolkitABCohortProvider::DrawCohortAt(0.99999999, cohorts), cohorts->cohorts.back());
+    auto* rating = database.Load<QEL::Toolkit::RatingConf>("services/RatingConf");
+    ASSERT_NE(rating, nullptr);
+    for (auto platform : {Engine::RuntimePlatform::Desktop, Engine::RuntimePlatform::Android,
+                          Engine::RuntimePlatform::IPhone})
+        EXPECT_NE(rating->Find(platform), nullptr) << Engine::Application::PlatformName(platform);
+    EXPECT_TRUE(database.Problems().empty()) << database.Problems().front().Line();
+}
+
+// The shipped scene reports a run of the third level: its start when the run starts and its win
+// with the run's score.
+TEST(ShippedServices, TheSceneReportsTheThirdLevelsStartAndWin) {
+    InstalledRecorder sdks;
+    ShippedGame::Scene scene;
+    ASSERT_NE(scene.core, nullptr);
+    ASSERT_NE(MetaVesk::Instance(), nullptr);
+    ASSERT_NE(scene.world.FindObjectOfType<AnalyticsController>(), nullptr);
+    ASSERT_NE(QEL::Toolkit::RatingManager::Instance(), nullptr);
+    sdks.Calls().clear();
+    scene.core->Warmup(2, 7);
+    scene.core->Go();
+    scene.core->scoreController->IncScore(250, nullptr, ScoreController::ScoreType::DEFAULT_SCORE);
+    scene.core->onGameWon.Invoke();
+    EXPECT_EQ(sdks.Calls(),
+              (std::vector<std::string>{"level start level_3", "progression start game",
+                                        "level end true 250 level_3", "progression complete game 250"}));
+    scene.world.Clear();
 }
 
 }  // namespace
