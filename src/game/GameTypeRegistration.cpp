@@ -2,6 +2,17 @@
 
 #include "engine/EngineTypeRegistration.hpp"
 #include "engine/ui/Sprite.hpp"
+#include "game/ambiance/AmbianceController.hpp"
+#include "game/ambiance/AmbianceDef.hpp"
+#include "game/ambiance/AmbianceHide.hpp"
+#include "game/ambiance/AmbiancePrefabSpawner.hpp"
+#include "game/ambiance/AmbianceSpecialBase.hpp"
+#include "game/ambiance/AmbianceSpecialColor.hpp"
+#include "game/ambiance/AmbianceSpecialColorArray.hpp"
+#include "game/ambiance/AmbianceSpecialMesh.hpp"
+#include "game/ambiance/AmbiancesDef.hpp"
+#include "game/ambiance/AmbiantParticleColor.hpp"
+#include "game/ambiance/FogDistance.hpp"
 #include "game/core/AppInventoryController.hpp"
 #include "game/core/AppSettings.hpp"
 #include "game/core/CamController.hpp"
@@ -155,4 +166,21 @@ void RegisterGameTypes() {
     Engine::RegisterType<LevelBuilderBase>();
     Engine::RegisterType<LevelBuilderMultipleSections>();
     Engine::RegisterType<LevelBuilderSingleSections>();
+    // ambiance
+    Engine::RegisterType<Ambiance::FogDistance>();
+    Engine::RegisterType<Ambiance::SpecialColorDef>();
+    Engine::RegisterType<Ambiance::SpecialPrefabDef>();
+    Engine::RegisterType<Ambiance::SpecialMeshDef>();
+    Engine::RegisterType<Ambiance::AmbianceDef>();
+    Engine::RegisterType<Ambiance::SpecialMatDef>();
+    Engine::RegisterType<Ambiance::AmbiancesDef>();
+    Engine::RegisterType<Ambiance::AmbianceController>();
+    Engine::RegisterType<Ambiance::AmbianceSpecialBase>();
+    Engine::RegisterType<Ambiance::AmbianceSpecialColor>();
+    Engine::RegisterType<Ambiance::AmbianceSpecialColorArrayMaterialOverride>();
+    Engine::RegisterType<Ambiance::AmbianceSpecialColorArray>();
+    Engine::RegisterType<Ambiance::AmbianceSpecialMesh>();
+    Engine::RegisterType<Ambiance::AmbianceHide>();
+    Engine::RegisterType<Ambiance::AmbiancePrefabSpawner>();
+    Engine::RegisterType<Ambiance::AmbiantParticleColor>();
 }

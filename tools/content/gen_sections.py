@@ -8,11 +8,17 @@ and alternative obstacle sets, a run path and an overlap marker. Tweak the table
 
     python3 tools/content/gen_sections.py
 
+Sections follow the world's theme: road, lanes, curbs, shoulders and ground take the shared
+special materials, and the verges hold theme decorations, far landmarks and flower patches
+(tools/content/gen_ambiances.py, which this runs first).
+
 Needs the run's content (tools/content/gen_run_content.py) for the obstacles, vehicles and zombies.
 """
 
 import math
 
+import gen_ambiances
+from gen_ambiances import FAR, FLOWERS, LANDMARK, VERGE, special_part
 from gen_run_content import BAND_HALF, OBSTACLES, VEHICLES, asset, node, part, r, read, ref, template, write
 
 LENGTH = 80.0  # a drawn section, in world units
@@ -117,42 +123,61 @@ class Section:
     def road(self):
         L = self.length
         out = [
-            part("Road", "Box", "road", (0, -0.05, L / 2), (2 * HALF_ROAD, 0.1, L)),
-            part("GrassL", "Box", "grass", (-HALF_ROAD - 12, -0.08, L / 2), (24, 0.1, L)),
-            part("GrassR", "Box", "grass", (HALF_ROAD + 12, -0.08, L / 2), (24, 0.1, L)),
-            part("CurbL", "Box", "curb", (-HALF_ROAD - 0.2, 0.05, L / 2), (0.4, 0.2, L)),
-            part("CurbR", "Box", "curb", (HALF_ROAD + 0.2, 0.05, L / 2), (0.4, 0.2, L)),
+            special_part("Road", "Box", "road", (0, -0.05, L / 2), (2 * HALF_ROAD, 0.1, L)),
+            special_part("GrassL", "Box", "ground", (-HALF_ROAD - 12, -0.08, L / 2), (24, 0.1, L)),
+            special_part("GrassR", "Box", "ground", (HALF_ROAD + 12, -0.08, L / 2), (24, 0.1, L)),
+            special_part("ShoulderL", "Box", "dust", (-HALF_ROAD - 1.4, -0.06, L / 2), (2.0, 0.1, L)),
+            special_part("ShoulderR", "Box", "dust", (HALF_ROAD + 1.4, -0.06, L / 2), (2.0, 0.1, L)),
+            special_part("CurbL", "Box", "curb", (-HALF_ROAD - 0.2, 0.05, L / 2), (0.4, 0.2, L)),
+            special_part("CurbR", "Box", "curb", (HALF_ROAD + 0.2, 0.05, L / 2), (0.4, 0.2, L)),
         ]
         # Dashed lines between four lanes.
         for k, x in enumerate((-HALF_ROAD / 2, 0, HALF_ROAD / 2)):
             for i in range(int(L // 10)):
-                out.append(part("Lane%d_%d" % (k, i), "Box", "lane", (x, 0.005, 5 + 10 * i), (0.3, 0.01, 3)))
+                out.append(special_part("Lane%d_%d" % (k, i), "Box", "lane", (x, 0.005, 5 + 10 * i), (0.3, 0.01, 3)))
         return node("Ground", children=out)
 
     def decorations(self):
         L = self.length
 
-        def trees(side):
+        def spawner(name, pos, prefab_id):
+            return node(name, pos, components=[{"type": "AmbiancePrefabSpawner", "prefabId": prefab_id}])
+
+        # The near rows on either verge (trees, cacti, pines or lamp posts, by theme).
+        def verge(side):
             def build(items):
                 for i in range(int(L // 16)):
-                    z = 8 + 16 * i
-                    items.append(node("Tree%d" % i, (side * (HALF_ROAD + 5), 0, z), children=[
-                        part("Trunk", "Cylinder", "curb", (0, 0.8, 0), (0.35, 0.8, 0.35)),
-                        part("Crown", "Sphere", "grass", (0, 2.2, 0), (2.0, 2.0, 2.0)),
-                    ]))
+                    items.append(spawner("Verge%d" % i, (side * (HALF_ROAD + 5), 0, 8 + 16 * i), VERGE))
             return build
 
-        def lamps(items):
+        # Flower patches on both verges, which only some themes show.
+        def flowers(items):
             for i in range(int(L // 20)):
-                z = 10 + 20 * i
                 for side in (-1, 1):
-                    items.append(node("Lamp%d%s" % (i, "L" if side < 0 else "R"), (side * (HALF_ROAD + 1.2), 0, z),
-                                      children=[
-                        part("Pole", "Cylinder", "post", (0, 1.6, 0), (0.15, 1.6, 0.15)),
-                        part("Light", "Sphere", "arrow_yellow", (0, 3.3, 0), (0.5, 0.5, 0.5)),
-                    ]))
+                    x = side * (HALF_ROAD + 3.5)
+                    patch = []
+                    for k, (dx, dz, mat) in enumerate(((0, 0, "flower_a"), (0.8, 0.6, "flower_b"), (-0.6, 0.9, "flower_a"))):
+                        p = part("Bloom%d" % k, "Sphere", "road", (dx, 0.15, dz), (0.5, 0.3, 0.5))
+                        p["components"][1]["materials"] = [asset("materials/ambiance/decor/" + mat)]
+                        p["components"].append({"type": "AmbianceHide", "id": FLOWERS})
+                        patch.append(p)
+                    items.append(node("Flowers%d%s" % (i, "L" if side < 0 else "R"), (x, 0, 10 + 20 * i),
+                                      children=patch))
 
-        self.alternatives("Decorations", [trees(-1), trees(1), lamps, None], counts=((1, 2), (2, 1)))
+        # The draws match the earlier decoration sets, so levels keep their layouts.
+        self.alternatives("Decorations", [verge(-1), verge(1), flowers, None], counts=((1, 2), (2, 1)))
+
+        # Always there: a far row on each side and a landmark beyond it, whose mesh follows the theme.
+        scenery = []
+        for side, tag in ((-1, "L"), (1, "R")):
+            for i in range(max(1, int(L // 26))):
+                scenery.append(spawner("Far%s%d" % (tag, i), (side * (HALF_ROAD + 14), 0, 13 + 26 * i), FAR))
+            name = "Landmark" + tag
+            mark = special_part(name, "Sphere", "landmark", (side * (HALF_ROAD + 48), 0, L / 2), (44, 26, min(L, 60)))
+            mark["components"].append({"type": "AmbianceSpecialMesh", "id": LANDMARK,
+                                       "optionalCollider": ref("Scenery/" + name, "MeshFilter")})
+            scenery.append(mark)
+        self.children.append(node("Scenery", children=scenery))
 
     def markers(self):
         L = self.length
@@ -513,12 +538,16 @@ def patch_scene(sections):
     # And what the spawn points, hordes and the runway take, so a warm-up creates no copies.
     manager["preloadPrefabs"] += [{"prefab": asset(name, "PooledObject"), "preloadCount": count}
                                   for name, count in preload_counts(sections).items()]
+    # And the theme decorations a standard level's verges take.
+    manager["preloadPrefabs"] += gen_ambiances.preload_entries()
     ground = find(level["children"], "Ground")
-    ground["children"] = [part("Backdrop", "Box", "grass", (0, -0.3, 1400), (400, 0.2, 3000))]
+    ground["children"] = [special_part("Backdrop", "Box", "ground", (0, -0.3, 1400), (400, 0.2, 3000))]
+    gen_ambiances.patch_scene(scene)
     write("scenes/game", scene)
 
 
 def main():
+    print("ambiances: " + ", ".join(gen_ambiances.write_all()))
     sections = drawable_sections()
     patch_scene(sections)
     for s in sections:

@@ -48,7 +48,7 @@ struct GpuTexture final : GpuObject {
     }
 };
 
-enum SurfaceFlags : uint32_t { kLit = 1, kTint = 2, kEmission = 4 };
+enum SurfaceFlags : uint32_t { kLit = 1, kTint = 2, kEmission = 4, kColorAdd = 8 };
 
 // Shaders keep to the OpenGL ES 3.00 subset, which desktop core contexts compile as well.
 const char* kSurfaceVertex = R"(
@@ -103,6 +103,8 @@ void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
 #ifdef TINT
     albedo *= uTint;
+#endif
+#ifdef COLOR_ADD
     albedo.rgb += uColorAdd.rgb;
 #endif
     vec3 color = albedo.rgb;
@@ -362,6 +364,7 @@ GLDevice::Program* GLDevice::SurfaceProgram(uint32_t flags) {
     if (flags & kLit) defines += "#define LIT\n";
     if (flags & kTint) defines += "#define TINT\n";
     if (flags & kEmission) defines += "#define EMISSION\n";
+    if (flags & kColorAdd) defines += "#define COLOR_ADD\n";
     Program* p = BuildProgram(kSurfaceVertex, kSurfaceFragment, defines, "Surface");
     // A failed build is remembered too, so it is reported once.
     programs_[flags].reset(p);
@@ -524,6 +527,7 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, bool transparent, c
         uint32_t flags = 0;
         if (m.Shader().lit) flags |= kLit;
         if (m.HasProperty("_TintColor")) flags |= kTint;
+        if (m.HasProperty("_ColorAdd")) flags |= kColorAdd;
         if (m.HasProperty("_EmissionColor") && m.IsKeywordEnabled("_EMISSION")) flags |= kEmission;
         Program* p = SurfaceProgram(flags);
         if (p == nullptr) continue;

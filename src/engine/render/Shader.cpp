@@ -31,7 +31,7 @@ std::vector<ShaderInfo> BuildShaders() {
                        BlendMode::Opaque,
                        RenderQueue::Geometry,
                        true,
-                       {color, mainTex, emission, emissionMap, rim, rimPower}});
+                       {color, mainTex, colorAdd, emission, emissionMap, rim, rimPower}});
     shaders.push_back({"Tinted",
                        ShaderKind::Surface,
                        BlendMode::Opaque,

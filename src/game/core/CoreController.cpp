@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Instantiate.hpp"
+#include "game/ambiance/AmbianceController.hpp"
 #include "game/core/CamController.hpp"
 #include "game/core/ScoreController.hpp"
 #include "game/levelgen/LevelBuilderMultipleSections.hpp"
@@ -83,6 +84,9 @@ void CoreController::EnterWarmup() {
     if (ScoreController* score = scoreController.Get()) score->Reset();
     currenciesController.Reset();
     CleanupDynamicCont();
+    // The level's look is in force before its sections are built.
+    if (Ambiance::AmbianceController* ambiance = Ambiance::AmbianceController::Instance())
+        ambiance->SetLevelIdx(static_cast<int>(currentLevelIdx_), false, true);
     if (LevelBuilderMultipleSections* builder = levelBuilder.Get())
         builder->GenerateLevel(this, dynamicCont.Get(), *random, currentSeed);
     CreatePlayer();
