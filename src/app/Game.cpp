@@ -33,6 +33,7 @@ const char* StateName(const CoreController& core) {
 void RegisterAllTypes() {
     RegisterGameTypes();
     Engine::RegisterType<DemoMotion>();
+    Engine::RegisterType<DemoMenu>();
 }
 
 bool StartGame(Engine::World& world, const Options& options, std::string& error) {

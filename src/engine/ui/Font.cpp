@@ -11,6 +11,7 @@
 #include FT_OUTLINE_H
 
 #include "engine/core/Log.hpp"
+#include "engine/data/AssetDatabase.hpp"
 
 namespace Engine {
 
@@ -35,7 +36,8 @@ FT_Library Library() {
 }
 
 struct DefaultFontState {
-    std::filesystem::path path = Font::kDefaultPath;
+    // Empty: the copy shipped with the assets, else the system's.
+    std::filesystem::path path;
     std::unique_ptr<Font> font;
     std::vector<std::unique_ptr<Font>> replaced;  // earlier defaults, kept for the labels that hold them
     bool tried = false;
@@ -98,7 +100,7 @@ Font* Font::Default() {
     if (!state.tried) {
         state.tried = true;
         std::string error;
-        state.font = Load(state.path, &error);
+        state.font = Load(DefaultPath(), &error);
         if (!state.font) {
             Log::ErrorF(
                 "UI font unavailable ({}); install fonts-dejavu-core or set a font with Font::SetDefaultPath",
@@ -116,7 +118,15 @@ void Font::SetDefaultPath(std::filesystem::path file) {
 }
 
 std::filesystem::path Font::DefaultPath() {
-    return DefaultState().path;
+    const DefaultFontState& state = DefaultState();
+    if (!state.path.empty()) return state.path;
+    std::filesystem::path shipped = AssetDatabase::Shared().Root() / kShippedPath;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(shipped, ec) ? shipped : std::filesystem::path(kDefaultPath);
+}
+
+bool Font::HasGlyph(char32_t codepoint) const {
+    return FT_Get_Char_Index(impl_->face, codepoint) != 0;
 }
 
 size_t Font::GlyphCount() const {

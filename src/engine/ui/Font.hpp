@@ -1,7 +1,7 @@
 // A font face read with FreeType: glyphs rendered on demand as signed-distance fields into one
 // atlas texture (so a label stays crisp at any size), kerning and vertical metrics. An asset: the
 // asset database makes one of every .ttf and .otf file. The default game font is DejaVu Sans
-// Bold; its path can be changed.
+// Bold, the copy shipped in the asset folder (the system's without it); its path can be changed.
 #pragma once
 
 #include <filesystem>
@@ -32,13 +32,15 @@ public:
     // The distance-field range in atlas pixels on each side of an edge.
     static constexpr int kSpread = 8;
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The default font's copy in the asset folder.
+    static constexpr const char* kShippedPath = "fonts/DejaVuSans-Bold.ttf";
 
     // A font file; nullptr and a message when it cannot be read.
     static std::unique_ptr<Font> Load(const std::filesystem::path& file, std::string* error = nullptr);
     // The default font, loaded on first use and kept to the end; nullptr (and one logged error)
     // when it is missing.
     static Font* Default();
-    // Changes the default font's file; the next Default() loads it.
+    // Changes the default font's file; the next Default() loads it (empty: the shipped copy).
     static void SetDefaultPath(std::filesystem::path file);
     static std::filesystem::path DefaultPath();
 
@@ -47,6 +49,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     const std::string& FamilyName() const { return family_; }
+    // Whether the face has a glyph of its own for the character (not the missing-glyph box).
+    bool HasGlyph(char32_t codepoint) const;
     // A glyph, rendered into the atlas on first use; bold thickens the outline. A character the
     // face lacks gives the face's missing-glyph box.
     const Glyph& GetGlyph(char32_t codepoint, bool bold = false);

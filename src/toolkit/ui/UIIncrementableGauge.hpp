@@ -13,8 +13,9 @@ public:
     // Optional bar whose maximum anchor follows the value.
     Engine::Ref<Engine::RectTransform> gaugeRect;
 
-    // The value shown, unclamped.
+    // The value shown, unclamped, and the level shown.
     float CurrentValue() const { return currentValue_; }
+    int CurrentLevel() const { return currentLevel; }
 
     // Aims at value (clamped to [0, 1]) within level; the display moves in later frames.
     void SetTargetValue(float value, int level);
