@@ -251,7 +251,8 @@ TEST_F(LabelLayout, AutoSizeShrinksALongWordRatherThanSplitIt) {
         const char* text;
         bool shrinks;
     };
-    for (const Case& c : {Case{"Speed", false}, Case{"Geschwindigkeit", true}, Case{"Höchstgeschwindigkeit", true}}) {
+    for (const Case& c :
+         {Case{"Speed", false}, Case{"Geschwindigkeit", true}, Case{"Höchstgeschwindigkeit", true}}) {
         SCOPED_TRACE(c.text);
         TextGraphic& label = Label(c.text, {300, 150});
         label.autoSize = true;
