@@ -232,11 +232,13 @@ TEST(AmbianceController, ColoursReachBothCopiesAndAMissingTextureComesBackFromTh
     road->SetMainTexture(asphalt);
     road->SetMainTextureScale({1.0f, 4.0f});
     t.AddSpecial("sign", false, "Unlit");
+    t.AddSpecial("ground", false, "Standard");
     Engine::Texture* sand = t.NewTexture("sand");
     Engine::Texture* glow = t.NewTexture("glow");
     AmbianceDef* desert = t.AddAmbiance("desert");
     desert->specialColors = {{"road", kOrange, kGrey, sand, kRed, glow},
-                             {"sign", kBlue, kGrey, {}, kRed, glow}};
+                             {"sign", kBlue, kGrey, {}, kRed, glow},
+                             {"ground", kGreen, kGrey}};
     AmbianceDef* plain = t.AddAmbiance("plain");
     plain->specialColors = {{"road", kGreen, kBlue, {}, kBlue, {}}};
     AmbianceController* ctl = t.Start();
@@ -253,6 +255,9 @@ TEST(AmbianceController, ColoursReachBothCopiesAndAMissingTextureComesBackFromTh
         EXPECT_EQ(m->GetMainTexture(), sand) << id;
     }
     EXPECT_EQ(t.Special("road_f")->GetMainTextureScale(), glm::vec2(1.0f, -4.0f)) << "still mirrored";
+    // Standard takes the added colour but has no tint.
+    EXPECT_TRUE(Same(t.Special("ground")->GetColor("_ColorAdd"), kGrey));
+    EXPECT_FALSE(t.Special("ground")->HasProperty("_TintColor"));
     // A shader without the tint, additive and emission properties gets the main colour only.
     Material* sign = t.Special("sign");
     EXPECT_TRUE(Same(sign->GetMainColor(), kBlue));
