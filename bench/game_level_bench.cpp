@@ -9,7 +9,8 @@
 #include "engine/core/Clock.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/UISystem.hpp"
-#include "game/core/RunBootstrap.hpp"
+#include "game/core/AppController.hpp"
+#include "game/meta/MetaDef.hpp"
 
 namespace {
 
@@ -23,8 +24,9 @@ struct Level : Bench::GameScene {
     Level() {
         render = world.AddSystem(Engine::RenderSystem::CreateNull());
         world.AddSystem(std::make_unique<Engine::UISystem>());
-        if (const RunBootstrap* bootstrap = world.FindObjectOfType<RunBootstrap>(true))
-            vehicles = bootstrap->vehicles;
+        // The whole roster: every vehicle is unlocked this far.
+        if (const AppController* app = world.FindObjectOfType<AppController>(true); app && app->metaDef)
+            vehicles = app->metaDef->Vehicles;
         Restart();
         // A second warm-up: every pooled copy the level needs now exists.
         Restart();

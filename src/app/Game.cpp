@@ -11,8 +11,8 @@
 #include "engine/data/AssetDatabase.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/GameTypeRegistration.hpp"
+#include "game/core/AppController.hpp"
 #include "game/core/CoreController.hpp"
-#include "game/core/RunBootstrap.hpp"
 #include "game/core/ScoreController.hpp"
 #include "game/runner/Player.hpp"
 
@@ -52,13 +52,14 @@ bool StartGame(Engine::World& world, const Options& options, std::string& error)
     }
     if (!CheckContentOfRun(options, error)) return false;
     if (options.level || options.seed) {
-        RunBootstrap* bootstrap = world.FindObjectOfType<RunBootstrap>(true);
-        if (bootstrap == nullptr) {
-            error = fmt::format("--level and --seed need a run in the scene '{}'", options.scene);
+        AppController* app = world.FindObjectOfType<AppController>(true);
+        if (app == nullptr) {
+            error = fmt::format("--level and --seed need an application controller in the scene '{}'",
+                                options.scene);
             return false;
         }
-        if (options.level) bootstrap->firstLevel = *options.level;
-        bootstrap->firstSeed = options.seed;
+        app->firstLevel = options.level;
+        app->firstSeed = options.seed;
     }
     return true;
 }

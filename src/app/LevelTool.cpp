@@ -1,16 +1,19 @@
 #include "LevelTool.hpp"
 
+#include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "Game.hpp"
+#include "engine/core/Application.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/AssetDatabase.hpp"
+#include "game/core/AppController.hpp"
 #include "game/core/CoreController.hpp"
-#include "game/core/RunBootstrap.hpp"
 #include "game/levelgen/LevelBandCheck.hpp"
 #include "game/levelgen/LevelBuilderMultipleSections.hpp"
 #include "game/levelgen/Section.hpp"
@@ -69,12 +72,35 @@ std::string SectionsLine(const LevelBuilderMultipleSections& builder) {
     return line;
 }
 
+// The tool's own data folder for as long as it runs: the scene's save components read and write
+// there, never the player's save, and tools running side by side do not share one.
+class ScratchDataFolder {
+public:
+    ScratchDataFolder() : previous_(Engine::Application::Get().PersistentDataPath()) {
+        path_ = std::filesystem::temp_directory_path() /
+                fmt::format("wreckway-levels-{:08x}", std::random_device{}());
+        Engine::Application::Get().SetPersistentDataPath(path_);
+    }
+    ~ScratchDataFolder() {
+        Engine::Application::Get().SetPersistentDataPath(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDataFolder(const ScratchDataFolder&) = delete;
+    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
 }  // namespace
 
 int RunLevelTool(const Options& options, std::FILE* out, const LevelVisitor& afterLevel) {
     Options game = options;
     game.headless = true;
     game.inputFile.reset();
+    const ScratchDataFolder dataFolder;  // outlives the world
     Engine::World world;
     std::string error;
     if (!StartGame(world, game, error)) {
@@ -90,9 +116,9 @@ int RunLevelTool(const Options& options, std::FILE* out, const LevelVisitor& aft
         fmt::print(stderr, "wreckway: the run controller has no level builder; using a default one\n");
         core->levelBuilder = core->GetSceneObject()->AddComponent<LevelBuilderMultipleSections>();
     }
-    // The tool warms up the levels itself: the scene's bootstrap must not warm up its own on the
-    // first frame.
-    for (RunBootstrap* bootstrap : world.FindObjectsOfType<RunBootstrap>(true)) bootstrap->SetEnabled(false);
+    // The tool warms up the levels itself: the application controller must not warm up its own
+    // on the first frame.
+    for (AppController* app : world.FindObjectsOfType<AppController>(true)) app->SetEnabled(false);
     LevelBuilderMultipleSections& builder = *core->levelBuilder;
     core->SetUnlockedWeaponsDef(AllVehicles(Engine::AssetDatabase::Shared()), nullptr);
     const CoreDef* def = core->def.Get();

@@ -13,6 +13,7 @@
 #include "game/ambiance/AmbiancesDef.hpp"
 #include "game/ambiance/AmbiantParticleColor.hpp"
 #include "game/ambiance/FogDistance.hpp"
+#include "game/core/AppController.hpp"
 #include "game/core/AppInventoryController.hpp"
 #include "game/core/AppSettings.hpp"
 #include "game/core/CamController.hpp"
@@ -21,7 +22,6 @@
 #include "game/core/CoreDef.hpp"
 #include "game/core/CoreDefProvider.hpp"
 #include "game/core/InputController.hpp"
-#include "game/core/RunBootstrap.hpp"
 #include "game/core/SavedData.hpp"
 #include "game/core/SavedDataController.hpp"
 #include "game/core/SavedDataTU.hpp"
@@ -93,7 +93,6 @@ void RegisterGameTypes() {
     Engine::RegisterType<CoreController>();
     Engine::RegisterType<CamController>();
     Engine::RegisterType<InputController>();
-    Engine::RegisterType<RunBootstrap>();
     Engine::RegisterType<ScoreController>();
     Engine::RegisterType<TestTrack>();
     Engine::RegisterType<SavedDataTUType>();
@@ -104,6 +103,7 @@ void RegisterGameTypes() {
     Engine::RegisterType<SavedDataController>();
     Engine::RegisterType<AppInventoryController>();
     Engine::RegisterType<AppSettings>();
+    Engine::RegisterType<AppController>();
     // meta
     Engine::RegisterType<VehicleStatDef>();
     Engine::RegisterType<CustomizableDef>();

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/GameTypeRegistration.hpp"
 #include "game/core/CoreController.hpp"
+#include "support/ScratchDataFolder.hpp"
 
 namespace ShippedGame {
 
@@ -27,6 +28,8 @@ struct Scene {
         world.Tick(0.02f);
         core = world.FindObjectOfType<CoreController>();
     }
+    // The scene's save components keep their files here, apart from other tests'.
+    ScratchDataFolder dataFolder;
     Engine::LogCapture quiet;  // vibrations and vehicle lines log all along
     Engine::World world;
     CoreController* core = nullptr;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the meta game's content under assets/meta/: the upgrade definitions and the meta
-configuration (idle earnings and the vehicle roster in unlock order).
+configuration (idle earnings and the vehicle roster in unlock order); and wires the application
+controller and the save components into the game scene (its App object).
 
     python3 tools/content/gen_meta.py
 
@@ -24,6 +25,8 @@ UPGRADES = [
 
 IDLE = {"minIdleDurationSeconds": 600, "maxIdleDurationSeconds": 7200, "rewardedVideoMultiplier": 3}
 ROSTER = ["Scooter", "Buggy", "Pickup", "Truck", "Tank"]
+# The upgrade whose value is the idle earnings per hour.
+IDLE_TYPE_ID = "upgrade_idle"
 
 
 def write(name, data):
@@ -32,8 +35,72 @@ def write(name, data):
     path.write_text(json.dumps(data, indent=2) + "\n")
 
 
+def read(name):
+    return json.loads((ASSETS / (name + ".json")).read_text())
+
+
+def ref(path, component=None):
+    out = {"ref": path}
+    if component:
+        out["component"] = component
+    return out
+
+
 def unlock_level(vehicle):
     return json.loads((ASSETS / "vehicles" / "data" / (vehicle + ".json")).read_text()).get("unlockLevel", 0)
+
+
+def check_roster(roster):
+    """One vehicle becomes available at a time: the first from the start, each later one at a
+    higher level than the one before."""
+    levels = [unlock_level(v) for v in roster]
+    if levels[0] != 0 or any(b <= a for a, b in zip(levels, levels[1:])):
+        raise SystemExit("gen_meta: the unlock levels must rise strictly from 0: %s"
+                         % ", ".join("%s@%d" % (v, unlock_level(v)) for v in roster))
+
+
+def app_object():
+    run = "Level/Run"
+    return {
+        "name": "App", "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
+        "components": [
+            {"type": "SavedDataController"},
+            {"type": "AppInventoryController", "savedDataController": ref("App", "SavedDataController")},
+            {"type": "AppSettings", "savedDataController": ref("App", "SavedDataController"),
+             "audioManager": ref("Audio", "AudioManager")},
+            {"type": "IdleController", "savedDataController": ref("App", "SavedDataController"),
+             "appInventoryController": ref("App", "AppInventoryController"),
+             "metaDef": {"asset": "meta/MetaDef"}, "coreGame": ref(run, "CoreController")},
+            {"type": "AppController",
+             "coreGame": ref(run, "CoreController"),
+             "savedDataController": ref("App", "SavedDataController"),
+             "appInventoryController": ref("App", "AppInventoryController"),
+             "metaDef": {"asset": "meta/MetaDef"},
+             "def": {"asset": "meta/UpgradableDef"},
+             "idleController": ref("App", "IdleController"),
+             "idleTypeId": IDLE_TYPE_ID,
+             # Until the main menu exists a tap starts the run and, once it has ended, warms up
+             # the next; the starting press is the start's own, so the input controller drops it.
+             "tapToPlay": True,
+             "endPause": 1.0,
+             "inputController": ref(run, "InputController")},
+        ],
+    }
+
+
+def patch_scene():
+    """The App object first among the scene's roots: the save is there before anything reads it.
+    Components others added to it are kept, after these."""
+    scene = read("scenes/game")
+    fresh = app_object()
+    old = next((o for o in scene["objects"] if o.get("name") == "App"), None)
+    if old is not None:
+        ours = {c["type"] for c in fresh["components"]}
+        fresh["components"] += [c for c in old.get("components", []) if c.get("type") not in ours]
+        if old.get("children"):
+            fresh["children"] = old["children"]
+    scene["objects"] = [fresh] + [o for o in scene["objects"] if o.get("name") != "App"]
+    write("scenes/game", scene)
 
 
 def main():
@@ -50,12 +117,16 @@ def main():
             "maxValue": max_value,
         })
     write("meta/UpgradableDef", {"type": "UpgradableDef", "upgradableList": upgrades})
-    roster = sorted(ROSTER, key=unlock_level)  # stable: equal levels keep the table's order
+    roster = sorted(ROSTER, key=unlock_level)
+    check_roster(roster)
+    if IDLE_TYPE_ID not in (u[1] for u in UPGRADES):
+        raise SystemExit("gen_meta: the idle upgrade %s is not one of the upgrades" % IDLE_TYPE_ID)
     write("meta/MetaDef", {
         "type": "MetaDef",
         "idleConf": IDLE,
         "Vehicles": [{"asset": "vehicles/data/" + v} for v in roster],
     })
+    patch_scene()
     print("meta: %d upgrades, roster %s" % (len(upgrades), ", ".join("%s@%d" % (v, unlock_level(v)) for v in roster)))
 
 

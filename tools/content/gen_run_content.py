@@ -312,7 +312,7 @@ VEHICLES = {
         "exhaust": (0.3, 0.35, -0.9), "fx_scale": 0.8, "shadow": 1.6,
     },
     "Buggy": {
-        "stats": (2, 11.0, 320.0, 1.0, 6.0), "cost": 0, "unlock": 0, "colour": "veh_buggy",
+        "stats": (2, 11.0, 320.0, 1.0, 6.0), "cost": 0, "unlock": 1, "colour": "veh_buggy",
         "body": ("RoundedBox", (1.5, 0.5, 2.4), (0, 0.7, 0)),
         "wheels": (0.42, 0.35, 0.95, 0.85),
         "seat": (0, 0.95, -0.2), "collider": ((2.2, 1.7, 2.8), (0, 0.85, 0)),
@@ -1128,10 +1128,8 @@ def patch_scene():
     core = with_key_after(core, "scoreController", "aIManager", ref("Level/Run", "AIManager"))
     run["components"] = [core if c.get("type") == "CoreController" else c for c in run["components"]]
 
-    boot = component(run, "RunBootstrap")
-    boot["vehicles"] = [data(n) for n in VEHICLES]
-    # The tap that starts the run is the start's own: the input controller drops it.
-    boot["inputController"] = ref("Level/Run", "InputController")
+    # The application controller (tools/content/gen_meta.py) drives the run now.
+    run["components"] = [c for c in run["components"] if c.get("type") != "RunBootstrap"]
 
     # The scene lays generated levels (tools/content/gen_sections.py); the test track is kept as a
     # template for trying vehicles and obstacles: a TestTrack component with core = the Run

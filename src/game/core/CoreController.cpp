@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "engine/data/Instantiate.hpp"
 #include "game/ambiance/AmbianceController.hpp"
+#include "game/core/AppController.hpp"
 #include "game/core/CamController.hpp"
 #include "game/core/ScoreController.hpp"
 #include "game/levelgen/LevelBuilderMultipleSections.hpp"
@@ -127,7 +128,8 @@ void CoreController::CreatePlayer() {
     const VehicleDataDef* startVehicule = nullptr;
     if (static_cast<int32_t>(currentLevelIdx_) != 0 && config != nullptr)
         startVehicule = config->vehicules.defaultVehicle.Get();
-    player->Setup(upgrades_, startVehicule);
+    AppController* application = app.Get();
+    player->Setup(application ? application->UpgradableController() : nullptr, startVehicule);
 
     player->onActiveTutoKeepPress.Add([this](bool v) { OnActiveTutoKeepPress(v); }, this);
     player->onActiveKeepHold.Add([this](bool v) { OnActiveTutoKeepHold(v); }, this);
@@ -222,6 +224,10 @@ void CoreController::OnAddScore(DamageScript* damageable) {
     if (score == nullptr || damageable == nullptr) return;
     score->IncScore(damageable->nbrScoreToAdd, &damageable->GetTransform(),
                     ScoreController::ScoreType::DEFAULT_SCORE);
+}
+
+void CoreController::SetApp(AppController* application) {
+    app = application;
 }
 
 void CoreController::SetUnlockedWeaponsDef(std::vector<Engine::Ref<VehicleDataDef>> vehicles,

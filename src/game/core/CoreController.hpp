@@ -17,12 +17,12 @@
 #include "game/core/GameStateType.hpp"
 
 class AIManager;
+class AppController;
 class DamageScript;
 class CamController;
 class LevelBuilderMultipleSections;
 class ScoreController;
 class Player;
-class UpgradableController;
 class VehicleDataDef;
 
 class CoreController : public CoreBehaviour {
@@ -71,8 +71,10 @@ public:
     // Called before each warm-up with the unlocked roster and the last vehicle won.
     void SetUnlockedWeaponsDef(std::vector<Engine::Ref<VehicleDataDef>> vehicles, VehicleDataDef* lastReward);
 
-    // Where each new runner reads its upgrade values (the application controller's); may be none.
-    void SetUpgradableController(UpgradableController* upgrades) { upgrades_ = upgrades; }
+    // The application controller, whose upgrade controller gives each new runner its values.
+    void SetApp(AppController* application);
+    // A vehicle made the current item; the run does not use it.
+    void SetVehicle(VehicleDataDef* /*vehicle*/) {}
 
     void Warmup(int64_t levelIdx);
     // Warms up levelIdx with the given seed instead of the seed rule (tools, tests, the debug
@@ -125,7 +127,7 @@ private:
     int64_t currentLevelIdx_ = 0;
     Engine::Ref<Player> currentPlayer_;
     bool reviveDone_ = false;
-    UpgradableController* upgrades_ = nullptr;
+    Engine::Ref<AppController> app;
     std::vector<Engine::Ref<VehicleDataDef>> unlockedVehiclesDef_;
     Engine::Ref<VehicleDataDef> lastRewardVehicleDef_;
 };

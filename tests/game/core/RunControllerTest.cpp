@@ -14,18 +14,15 @@
 #include "game/core/CamController.hpp"
 #include "game/core/CoreController.hpp"
 #include "game/core/InputController.hpp"
-#include "game/core/RunBootstrap.hpp"
 #include "game/core/ScoreController.hpp"
 #include "game/core/TestTrack.hpp"
 #include "game/levelgen/ProgressionDef.hpp"
-#include "game/meta/VehicleDataDef.hpp"
 #include "game/runner/AIManager.hpp"
 #include "game/runner/AISpawner.hpp"
 #include "game/runner/AIZombie.hpp"
 #include "game/runner/Player.hpp"
 #include "game/runner/PlayerAnim.hpp"
 #include "game/runner/SwerveRunnerRotation.hpp"
-#include "game/runner/Vehicule.hpp"
 #include "support/RunnerTemplate.hpp"
 
 using RunnerTesting::Level;
@@ -330,98 +327,6 @@ TEST_F(RunTest, TheZombieManagerFollowsTheRun) {
     EXPECT_EQ(ai->player.Get(), core->CurrentPlayer());
 }
 
-TEST_F(RunTest, TheBootstrapWarmsUpStartsOnATapAndMovesOnAfterTheRun) {
-    Engine::SceneObject* bootObject = level.world.CreateObject("Boot", level.root);
-    bootObject->SetActive(false);
-    auto* boot = bootObject->AddComponent<RunBootstrap>();
-    SetField(*boot, "core", Engine::Ref<CoreController>(core));
-    boot->endPause = 0.5f;
-    bootObject->SetActive(true);
-    level.world.Tick(0.02f);  // first run: level 1 warmed up
-    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_WARMUP);
-
-    Down(100);
-    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_STARTED) << "a tap starts the run";
-    Up();
-    core->CurrentPlayer()->ForceVictory();
-    Down(100);  // too soon after the end
-    Up();
-    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_WON);
-    level.world.TickFrames(30, 0.02f);
-    Down(100);
-    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_WARMUP);
-    EXPECT_EQ(core->CurrentLevelIdx(), 1) << "the next level after a win";
-    Up();
-
-    Down(100);
-    Up();
-    core->CurrentPlayer()->GameOver();
-    level.world.TickFrames(30, 0.02f);
-    Down(100);
-    Up();
-    EXPECT_EQ(core->CurrentLevelIdx(), 1) << "the same level after a loss";
-
-    // R warms up the level again in a development build.
-    Down(100);
-    Up();
-    Engine::Ref<Player> before(core->CurrentPlayer());
-    level.world.GetInput().QueueKeyUp(Engine::KeyCode::R);
-    level.world.Tick(0.02f);
-    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_WARMUP);
-    level.world.Tick(0.02f);
-    EXPECT_FALSE(before) << "the previous runner is gone";
-}
-
-// The tap that starts the run is used up by the start, as a start button's press is: neither it
-// nor its drags and release reach the runner, whichever of the bootstrap and the input controller
-// reads the frame first. On a level that starts on a vehicle the runner keeps riding until the
-// player lifts the next press.
-TEST(RunStart, TheStartingTapReachesNoListenerAndTheStartVehicleIsKeptUntilTheNextRelease) {
-    for (bool bootstrapFirst : {false, true}) {
-        SCOPED_TRACE(bootstrapFirst ? "the bootstrap reads the frame first"
-                                    : "the input controller reads first");
-        RunScene scene;
-        auto vehicleTemplate = Engine::SceneObject::CreateDetached("Buggy");
-        auto vehicleData = std::make_unique<VehicleDataDef>();
-        vehicleData->prefab = vehicleTemplate->AddComponent<Vehicule>();
-        vehicleData->stats = {1, 10.0f, 300.0f, 1.0f, 30.0f};
-        scene.level.coreDef->vehicules.defaultVehicle = vehicleData.get();
-
-        Engine::SceneObject* bootObject = scene.level.world.CreateObject("Boot", scene.level.root);
-        if (bootstrapFirst) bootObject->GetTransform().SetAsFirstSibling();
-        bootObject->SetActive(false);
-        auto* boot = bootObject->AddComponent<RunBootstrap>();
-        SetField(*boot, "core", Engine::Ref<CoreController>(scene.core));
-        SetField(*boot, "inputController", Engine::Ref<InputController>(scene.input));
-        boot->firstLevel = 2;
-        boot->firstSeed = 1234;
-        bootObject->SetActive(true);
-        scene.level.world.Tick(0.02f);
-        EXPECT_EQ(scene.core->CurrentLevelIdx(), 2);
-        EXPECT_EQ(scene.core->currentSeed, 1234) << "a chosen seed starts the first run";
-
-        scene.Down(100);
-        ASSERT_EQ(scene.core->GameStateMachine.CurrentState(), &scene.core->GS_STARTED);
-        Player* player = scene.core->CurrentPlayer();
-        auto riding = [player] { return !player->IsRunning() && !player->IsJumping() && !player->IsDie(); };
-        ASSERT_TRUE(riding());
-        Engine::Transform& runner = player->GetTransform();
-        scene.Move(400);  // the starting tap's drag steers nothing
-        scene.Up();
-        scene.level.world.TickFrames(100, 0.02f);
-        EXPECT_TRUE(riding()) << "still on the start vehicle 2 s after the tap";
-        EXPECT_NEAR(RunnerTesting::SignedYaw(runner.GetRotation()), 0.0f, 1e-4f);
-
-        scene.Down(100);  // the player's next press steers, and lifting it jumps off
-        scene.Move(110);
-        scene.level.world.TickFrames(10, 0.02f);
-        EXPECT_GT(RunnerTesting::SignedYaw(runner.GetRotation()), 0.0f);
-        EXPECT_TRUE(riding());
-        scene.Up();
-        EXPECT_TRUE(player->IsJumping());
-    }
-}
-
 TEST_F(RunTest, TheTestTrackIsCopiedAnewAtEveryWarmupWithItsZombiesSpawned) {
     auto* ai = level.world.CreateObject("AI", level.root)->AddComponent<AIManager>();
     core->aIManager = ai;
@@ -462,45 +367,4 @@ TEST_F(RunTest, TheTestTrackIsCopiedAnewAtEveryWarmupWithItsZombiesSpawned) {
     EXPECT_EQ(holder->GetTransform().ChildCount(), 1u) << "the previous copy is gone";
     EXPECT_NE(second->GetTransform().Find("Cone"), nullptr) << "a smashed object is back";
     EXPECT_EQ(ai->ais.size(), 2u) << "the manager was reset and given the new horde";
-}
-
-TEST_F(RunTest, TheBootstrapKeepsTheLevelIndexWithinTheHighestLevel) {
-    struct Case {
-        int64_t firstLevel;
-        int64_t warmed;
-        size_t errors;
-    };
-    const Case cases[] = {{INT64_MAX, kMaxLevelIndex, 1}, {-5, 0, 1}, {kMaxLevelIndex, kMaxLevelIndex, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.firstLevel);
-        Engine::LogCapture log;
-        Engine::SceneObject* bootObject = level.world.CreateObject("Boot", level.root);
-        bootObject->SetActive(false);
-        auto* boot = bootObject->AddComponent<RunBootstrap>();
-        SetField(*boot, "core", Engine::Ref<CoreController>(core));
-        boot->firstLevel = c.firstLevel;
-        bootObject->SetActive(true);
-        level.world.Tick(0.02f);
-        EXPECT_EQ(core->CurrentLevelIdx(), c.warmed);
-        EXPECT_EQ(log.Count("is outside 0 to 999999999", Engine::LogLevel::Error), c.errors);
-        level.world.DestroyImmediate(bootObject);
-    }
-    // A win on the highest level warms it up again.
-    Engine::SceneObject* bootObject = level.world.CreateObject("Boot", level.root);
-    bootObject->SetActive(false);
-    auto* boot = bootObject->AddComponent<RunBootstrap>();
-    SetField(*boot, "core", Engine::Ref<CoreController>(core));
-    boot->firstLevel = kMaxLevelIndex;
-    boot->endPause = 0.0f;
-    bootObject->SetActive(true);
-    level.world.Tick(0.02f);
-    Down(100);
-    Up();
-    core->CurrentPlayer()->ForceVictory();
-    level.world.TickFrames(3, 0.02f);
-    ASSERT_EQ(core->GameStateMachine.CurrentState(), &core->GS_WON);
-    Down(100);
-    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_WARMUP);
-    EXPECT_EQ(core->CurrentLevelIdx(), kMaxLevelIndex);
-    Up();
 }

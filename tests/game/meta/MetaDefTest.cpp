@@ -71,8 +71,10 @@ TEST_F(ShippedMeta, RosterOfFiveInRisingUnlockOrderAndTheIdleConfiguration) {
     auto* meta = database.Load<MetaDef>("meta/MetaDef");
     ASSERT_NE(meta, nullptr);
     ASSERT_EQ(meta->Vehicles.size(), 5u);
+    // One vehicle at a time: the first from the start, each later one at a higher level.
+    EXPECT_EQ(meta->Vehicles[0]->GetUnlockLevel(), 0);
     for (size_t i = 1; i < meta->Vehicles.size(); ++i)
-        EXPECT_LE(meta->Vehicles[i - 1]->GetUnlockLevel(), meta->Vehicles[i]->GetUnlockLevel()) << i;
+        EXPECT_LT(meta->Vehicles[i - 1]->GetUnlockLevel(), meta->Vehicles[i]->GetUnlockLevel()) << i;
     EXPECT_EQ(meta->idleConf.minIdleDurationSeconds, 600);
     EXPECT_EQ(meta->idleConf.maxIdleDurationSeconds, 7200);
     EXPECT_EQ(meta->idleConf.rewardedVideoMultiplier, 3);

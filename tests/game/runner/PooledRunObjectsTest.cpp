@@ -10,6 +10,8 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/core/AppController.hpp"
+#include "game/meta/MetaDef.hpp"
 #include "game/runner/AIZombie.hpp"
 #include "game/runner/DamageScript.hpp"
 #include "game/runner/Player.hpp"
@@ -57,6 +59,10 @@ TEST(PooledRunObjects, ASecondWarmupReusesEveryCopyAndResetsWhatTheRunChanged) {
     ASSERT_NE(PoolsManager::Instance(), nullptr);
     constexpr int64_t kLevel = 30;  // a standard level: hordes, relays and the runway
     constexpr int kSeed = 11;
+    // Every vehicle of the roster is unlocked this far.
+    const AppController* app = game.world.FindObjectOfType<AppController>();
+    ASSERT_TRUE(app != nullptr && app->metaDef);
+    game.core->SetUnlockedWeaponsDef(app->metaDef->Vehicles, nullptr);
     game.core->Warmup(kLevel, kSeed);
     game.world.Tick(0.02f);
 

@@ -1,0 +1,108 @@
+// The application controller, the root of the game scene: ties each run to the save. It warms up
+// the saved level, books a won level and the best score, owns the upgrade and vehicle
+// controllers, starts idle earnings, and offers the restart, quit, reset and debug commands.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/data/Reflection.hpp"
+#include "game/core/SavedDataTU.hpp"
+
+class AppInventoryController;
+class CoreController;
+class IdleController;
+class InputController;
+class MetaDef;
+class SavedDataController;
+class UpgradableController;
+class UpgradableDef;
+class VehicleController;
+
+class AppController : public Engine::Component {
+public:
+    AppController();
+    ~AppController() override;
+
+    Engine::Ref<CoreController> coreGame;
+    Engine::Ref<SavedDataController> savedDataController;
+    Engine::Ref<AppInventoryController> appInventoryController;
+    Engine::Ref<MetaDef> metaDef;
+    Engine::Ref<UpgradableDef> def;
+    Engine::Ref<IdleController> idleController;
+
+    Engine::Event<> onGameExited;
+    Engine::Event<> onCurrenciesChanged;
+    Engine::Event<> onLevelChanged;
+    Engine::Event<> onLevelCleared;
+    Engine::Event<> onBestScoreChanged;
+    // Restarts the run at the next frame, in any build.
+    bool needRestart = false;
+    Engine::Event<> onCohortChanged;
+
+    // Created on first use and kept; none (logged once) while the save store, the application
+    // inventory or the upgrade definitions are missing.
+    ::VehicleController* VehicleController();
+    ::UpgradableController* UpgradableController();
+
+    // Quit, then start the fresh run at once.
+    void Restart();
+    // Reload, then raise onGameExited.
+    void Quit();
+    // Hands the run the available vehicles and warms up the player's level.
+    void Reload();
+    void Go();
+    int64_t GetPlayerLevel();
+    int64_t GetBestScore();
+    int64_t GetCurrencies();
+    // Debug: the save, the preference store and idle earnings start over, then a fresh run.
+    void ResetData();
+    void DebugNextLevel();
+    void DebugRich();
+    void DebugPoor();
+    // Debug: an empty cohort is none.
+    void SetPlayerCohort(std::string cohort);
+
+    // The first warm-up's level index and seed instead of the save's level and the seed rule
+    // (designers and tests); later warm-ups follow the save.
+    std::optional<int64_t> firstLevel;
+    std::optional<int> firstSeed;
+
+    static void DeclareFields(Engine::FieldDeclarer<AppController>& f);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void OnGameStarted() {}
+    void OnGameOver();
+    void OnGameEnded();
+    void RegisterBestScore();
+    void InitIdle();
+    // The save's inventory count of a type; 0 without a save store.
+    int64_t Count(const SavedDataTUType& type);
+    void Save();
+    // Until the main menu exists: a tap starts the warmed-up run, and once the run has ended
+    // (after endPause seconds of real time) a tap warms up the next one.
+    void TapToPlay();
+    bool Tapped() const;
+
+    std::string idleTypeId;
+    // The tap-to-play stand-in for the main menu and the end screens; the press that starts the
+    // run is the start's own, so the input controller drops it.
+    bool tapToPlay = false;
+    float endPause = 1.0f;
+    Engine::Ref<InputController> inputController;
+
+    std::unique_ptr<::VehicleController> _vehicleController;
+    std::unique_ptr<::UpgradableController> _upgradableController;
+    bool reportedMissing_ = false;
+    double endedAt_ = -1.0;
+};
+ENGINE_REGISTER_COMPONENT(AppController, Engine::Component);
