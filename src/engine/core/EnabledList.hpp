@@ -27,6 +27,9 @@ public:
         EnabledSlot& slot = EnabledSlotOf(item);
         if (slot.Listed() || world == nullptr) return;
         std::vector<T*>& items = Map()[world];
+        // Room for a level's worth from the start, so that enabling pooled copies mid-run grows
+        // nothing.
+        if (items.capacity() < kReserved) items.reserve(kReserved);
         slot.world = world;
         slot.index = items.size();
         items.push_back(&item);
@@ -55,6 +58,7 @@ public:
     }
 
 private:
+    static constexpr size_t kReserved = 1024;
     // Never destroyed: components held by statics (loaded templates) leave it at exit.
     static std::unordered_map<const World*, std::vector<T*>>& Map() {
         static auto* map = new std::unordered_map<const World*, std::vector<T*>>();

@@ -46,7 +46,7 @@ bool Input::ApplyTouch(EventKind kind, int fingerId, glm::vec2 position) {
             }
             if (touch != nullptr) return false;  // ended this frame: the new press starts next frame
             touches_.push_back({fingerId, position, {0.0f, 0.0f}, TouchPhase::Began});
-            beganThisFrame_.insert(fingerId);
+            if (!Contains(beganThisFrame_, fingerId)) beganThisFrame_.push_back(fingerId);
             return true;
         case EventKind::TouchMove:
             if (touch == nullptr || touch->phase == TouchPhase::Ended ||
@@ -61,7 +61,7 @@ bool Input::ApplyTouch(EventKind kind, int fingerId, glm::vec2 position) {
         case EventKind::TouchCancel:
             if (touch == nullptr) return true;
             // A finger that went down this frame is seen down for one frame before it lifts.
-            if (beganThisFrame_.count(fingerId) > 0) return false;
+            if (Contains(beganThisFrame_, fingerId)) return false;
             if (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) return true;
             if (kind == EventKind::TouchUp) {
                 touch->deltaPosition += position - touch->position;
@@ -89,20 +89,18 @@ void Input::BeginFrame() {
     }
     beganThisFrame_.clear();
     keysUp_.clear();
-    inputString_ = std::move(pendingText_);
+    inputString_.swap(pendingText_);
     pendingText_.clear();
     for (int b = 0; b < 3; ++b) {
         mouseDown_[b] = false;
         mouseUp_[b] = false;
     }
 
-    std::deque<QueuedEvent> later;
+    later_.clear();
     bool blocked = false;  // once an event waits, the rest of the queue waits too, keeping order
-    while (!queue_.empty()) {
-        QueuedEvent e = queue_.front();
-        queue_.pop_front();
+    for (const QueuedEvent& e : queue_) {
         if (blocked) {
-            later.push_back(e);
+            later_.push_back(e);
             continue;
         }
         bool applied = true;
@@ -138,15 +136,16 @@ void Input::BeginFrame() {
                     ApplyTouch(EventKind::TouchMove, kMouseFinger, e.position);
                 break;
             case EventKind::KeyUp:
-                keysUp_.insert(e.id);
+                if (!Contains(keysUp_, e.id)) keysUp_.push_back(e.id);
                 break;
         }
         if (!applied) {
             blocked = true;
-            later.push_back(e);
+            later_.push_back(e);
         }
     }
-    queue_ = std::move(later);
+    // Copied back (not swapped), so that the queue keeps the larger storage.
+    queue_.assign(later_.begin(), later_.end());
 }
 
 }  // namespace Engine

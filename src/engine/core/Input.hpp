@@ -5,10 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -49,7 +47,7 @@ public:
     bool GetMouseButtonDown(int button) const { return ButtonIndex(button) && mouseDown_[button]; }
     bool GetMouseButtonUp(int button) const { return ButtonIndex(button) && mouseUp_[button]; }
     glm::vec2 MousePosition() const { return mousePosition_; }
-    bool GetKeyUp(KeyCode key) const { return keysUp_.count(static_cast<int32_t>(key)) > 0; }
+    bool GetKeyUp(KeyCode key) const { return Contains(keysUp_, static_cast<int32_t>(key)); }
     // The text typed this frame, UTF-8, with '\b' for each backspace and '\n' for each return.
     const std::string& InputString() const { return inputString_; }
     // Whether a text field has asked for typing (the platform starts its text entry or on-screen
@@ -78,14 +76,21 @@ private:
         glm::vec2 position;
     };
     static bool ButtonIndex(int button) { return button >= 0 && button < 3; }
+    static bool Contains(const std::vector<int32_t>& items, int32_t item) {
+        for (int32_t i : items)
+            if (i == item) return true;
+        return false;
+    }
     Touch* FindTouch(int fingerId);
     // Returns false when the event must wait for the next frame.
     bool ApplyTouch(EventKind kind, int fingerId, glm::vec2 position);
 
     std::vector<Touch> touches_;
-    std::deque<QueuedEvent> queue_;
-    std::unordered_set<int32_t> keysUp_;
-    std::unordered_set<int> beganThisFrame_;
+    // Flat vectors that keep their storage from frame to frame: reading input allocates nothing.
+    std::vector<QueuedEvent> queue_;
+    std::vector<QueuedEvent> later_;  // events waiting for the next frame
+    std::vector<int32_t> keysUp_;
+    std::vector<int32_t> beganThisFrame_;
     std::string pendingText_;
     std::string inputString_;
     bool textInputActive_ = false;

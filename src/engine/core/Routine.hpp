@@ -3,10 +3,13 @@
 // WaitRealSeconds{s}, WaitUntil{predicate} or another Routine (which runs to its end first).
 #pragma once
 
+#include <array>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <new>
 #include <utility>
 
 namespace Engine {
@@ -28,9 +31,53 @@ struct RoutineState {
     bool running = false;
 };
 
+namespace detail {
+// Coroutine frames come from free lists by size class, so that starting a routine once its kind
+// has run before allocates nothing. Freed frames stay for reuse (bounded by the peak in use);
+// frames larger than the biggest class go to the heap.
+class RoutineFrames {
+public:
+    static void* Allocate(std::size_t size) {
+        const std::size_t index = ClassOf(size);
+        if (index >= kClasses) return ::operator new(size);
+        FreeBlock*& head = Heads()[index];
+        if (head == nullptr) return ::operator new((index + 1) * kGranule);
+        FreeBlock* block = head;
+        head = block->next;
+        return block;
+    }
+    static void Free(void* p, std::size_t size) noexcept {
+        const std::size_t index = ClassOf(size);
+        if (index >= kClasses) {
+            ::operator delete(p);
+            return;
+        }
+        FreeBlock*& head = Heads()[index];
+        head = new (p) FreeBlock{head};
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    static constexpr std::size_t kGranule = 64;
+    static constexpr std::size_t kClasses = 64;  // frames up to 4 KiB
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+    static std::array<FreeBlock*, kClasses>& Heads() {
+        thread_local std::array<FreeBlock*, kClasses> heads{};
+        return heads;
+    }
+};
+}  // namespace detail
+
 class Routine {
 public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return detail::RoutineFrames::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept {
+            detail::RoutineFrames::Free(p, size);
+        }
+
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
         std::exception_ptr error;

@@ -18,6 +18,7 @@ World::World() : previousCurrent_(gCurrent) {
 World::~World() {
     Clear();
     routines_.clear();
+    freeRoutines_.clear();
     while (!systems_.empty()) systems_.pop_back();
     if (gCurrent == this) gCurrent = previousCurrent_;
 }
@@ -248,11 +249,20 @@ void World::DestroyComponentNow(Component& component) {
 void World::ProcessDeferredDestroys() {
     if (deferred_.empty()) return;
     const double now = clock_.TimeAsDouble();
-    // Destroy calls may queue more destroys; those wait for their own turn.
-    std::vector<DeferredDestroy> due;
-    std::vector<DeferredDestroy> later;
-    for (auto& d : deferred_) (d.time <= now ? due : later).push_back(std::move(d));
-    deferred_ = std::move(later);
+    // Destroy calls may queue more destroys; those wait for their own turn. The due ones move to
+    // a kept scratch list and the others close up in place, so no storage is made per frame.
+    std::vector<DeferredDestroy>& due = dueDestroys_;
+    due.clear();
+    size_t kept = 0;
+    for (auto& d : deferred_) {
+        if (d.time <= now) {
+            due.push_back(std::move(d));
+        } else {
+            deferred_[kept++] = std::move(d);
+        }
+    }
+    deferred_.resize(kept);
+    if (due.empty()) return;
     for (auto& d : due) {
         Object* target = d.target.Get();
         if (target == nullptr) continue;
@@ -262,6 +272,7 @@ void World::ProcessDeferredDestroys() {
             if (!component->destroying_) DestroyComponentNow(*component);
         }
     }
+    due.clear();
 }
 
 void World::Clear() {
@@ -295,7 +306,13 @@ void World::SendApplicationQuit() {
 
 RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     if (!routine.Valid()) return {};
-    auto entry = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> entry;
+    if (freeRoutines_.empty()) {
+        entry = std::make_unique<RoutineEntry>();
+    } else {
+        entry = std::move(freeRoutines_.back());
+        freeRoutines_.pop_back();
+    }
     entry->state.id = nextRoutineId_++;
     entry->owner = Ref<Component>(&owner);
     entry->routine = std::move(routine);
@@ -397,11 +414,27 @@ void World::ResumeRoutines(RoutinePhase phase) {
 
 void World::CompactRoutines() {
     if (routineDepth_ > 0) return;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
-        if (!(e->state.done || e->state.stopped) || e->state.running) return false;
+    // Ended entries go to the free list, cleared (their coroutine frames released).
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        std::unique_ptr<RoutineEntry>& e = routines_[i];
+        if (!(e->state.done || e->state.stopped) || e->state.running) {
+            if (kept != i) routines_[kept] = std::move(e);
+            ++kept;
+            continue;
+        }
         if (Component* owner = e->owner.Get()) std::erase(owner->routines_, e->state.id);
-        return true;
-    });
+        endedRoutines_.push_back(std::move(e));
+    }
+    routines_.resize(kept);
+    // Released after the list is settled: a frame's destructors may start routines.
+    for (std::unique_ptr<RoutineEntry>& ended : endedRoutines_) {
+        ended->routine = Routine();
+        ended->owner = Ref<Component>();
+        ended->state = RoutineState();
+        freeRoutines_.push_back(std::move(ended));
+    }
+    endedRoutines_.clear();
 }
 
 void World::StopRoutine(RoutineHandle handle) {

@@ -178,11 +178,15 @@ private:
     size_t registryHoles_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    // Entries of ended routines, reused by the next starts.
+    std::vector<std::unique_ptr<RoutineEntry>> freeRoutines_;
+    std::vector<std::unique_ptr<RoutineEntry>> endedRoutines_;  // scratch of CompactRoutines
     uint64_t nextRoutineId_ = 1;
     int routineDepth_ = 0;
     bool inEndOfFrame_ = false;
     bool inFrame_ = false;
     std::vector<DeferredDestroy> deferred_;
+    std::vector<DeferredDestroy> dueDestroys_;  // scratch of ProcessDeferredDestroys
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     size_t systemCursor_ = 0;  // the system whose hook runs, while one does
     bool inSystemHook_ = false;

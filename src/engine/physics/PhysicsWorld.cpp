@@ -301,7 +301,8 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders;  // by serial
     std::vector<std::unique_ptr<BodySlot>> bodies;         // by serial
-    std::vector<Pair> touching;                            // sorted
+    static constexpr size_t kPairsReserved = 512;
+    std::vector<Pair> touching;  // sorted
     std::vector<Pair> scratchPairs;
     std::vector<Event> events;
     std::vector<Ref<Component>> receivers;
@@ -690,6 +691,7 @@ struct PhysicsWorld::Impl {
 
     void WriteBack() {
         written.clear();
+        if (written.capacity() < bodies.size()) written.reserve(bodies.size() * 2);
         for (auto& up : bodies) {
             BodySlot& b = *up;
             if (!b.inWorld) continue;
@@ -721,6 +723,10 @@ struct PhysicsWorld::Impl {
     // Trigger pairs touching now, from the contact manifolds, each once, sorted.
     void CollectTouching(std::vector<Pair>& out) {
         out.clear();
+        // Room for a busy scene from the start: new peaks of contacts would otherwise grow the
+        // lists in the middle of a run.
+        if (out.capacity() < kPairsReserved) out.reserve(kPairsReserved);
+        if (touching.capacity() < kPairsReserved) touching.reserve(kPairsReserved);
         const int count = dispatcher.getNumManifolds();
         for (int i = 0; i < count; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -744,6 +750,7 @@ struct PhysicsWorld::Impl {
     void BuildEvents() {
         CollectTouching(scratchPairs);
         events.clear();
+        if (events.capacity() < kPairsReserved) events.reserve(kPairsReserved);
         auto add = [&](EventKind kind, const Pair& p) {
             events.push_back({kind, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider), p.lo, p.hi});
         };

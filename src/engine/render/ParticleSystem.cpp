@@ -24,6 +24,7 @@ ParticleSystem::~ParticleSystem() {
 
 void ParticleSystem::OnEnable() {
     EnabledList<ParticleSystem>::Add(*this, GetWorld());
+    ReserveStorage();
     // Decided at the first frame, so code that adds the component can still turn it off.
     autoPlayPending_ = true;
 }
@@ -43,7 +44,23 @@ void ParticleSystem::Update() {
     if (World* world = GetWorld()) Simulate(world->GetClock().DeltaTime());
 }
 
+void ParticleSystem::ReserveStorage() {
+    const double lifetime = std::max(0.0f, std::max(main.startLifetime.min, main.startLifetime.max));
+    // Alive at once: the rate over a lifetime plus the bursts that fire within one lifetime.
+    double alive = std::max(0.0f, emission.rateOverTime) * lifetime + 1.0;
+    for (const ParticleBurst& burst : emission.bursts) {
+        const double interval = std::max(burst.repeatInterval, 1e-3f);
+        const double cycles = burst.cycleCount > 0 ? burst.cycleCount : 1e9;
+        alive += std::max(0, burst.count) * std::min(cycles, std::floor(lifetime / interval) + 1.0);
+    }
+    const size_t wanted =
+        static_cast<size_t>(std::min(alive, static_cast<double>(std::max(0, main.maxParticles))));
+    if (particles_.capacity() < wanted) particles_.reserve(wanted);
+    if (burstsDone_.capacity() < emission.bursts.size()) burstsDone_.reserve(emission.bursts.size());
+}
+
 void ParticleSystem::Restart() {
+    ReserveStorage();
     if (!seeded_ || !useAutoRandomSeed) random_.InitState(useAutoRandomSeed ? NextAutoSeed() : randomSeed);
     seeded_ = true;
     time_ = 0.0f;

@@ -174,6 +174,9 @@ protected:
     void Update() override;
 
 private:
+    // Sizes the particle and burst storage for the most particles alive at once that the
+    // settings allow, so that a playing system grows nothing.
+    void ReserveStorage();
     friend EnabledSlot& EnabledSlotOf(ParticleSystem& p) { return p.enabledSlot_; }
     void Restart();
     void SpawnOne();

@@ -38,13 +38,19 @@ void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
 }
 
 void Renderer::SetSharedMaterial(Material* material) {
-    std::vector<Material*> list = GetSharedMaterials();
-    if (list.empty()) {
-        list.push_back(material);
-    } else {
-        list[0] = material;
+    if (materials_.empty()) {
+        SetSharedMaterials({material});
+        return;
     }
-    SetSharedMaterials(list);
+    // In place (a blink swaps materials every few frames): the first slot keeps an own copy only
+    // when it is given that copy back.
+    std::shared_ptr<Material> own;
+    for (const std::shared_ptr<Material>& c : copies_) {
+        if (c && c.get() == material) own = c;
+    }
+    if (copies_.size() < materials_.size()) copies_.resize(materials_.size());
+    materials_[0] = Ref<Material>(material);
+    copies_[0] = std::move(own);
 }
 
 Material* Renderer::OwnCopy(size_t slot) {

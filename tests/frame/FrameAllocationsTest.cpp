@@ -1,0 +1,248 @@
+// Heap allocations of a warm level, counted by replacing the global operator new in this test
+// program only (its own executable, so no other test is affected). Once a level is warm (pools
+// preloaded by two warm-ups, first frames done) a frame allocates nothing. Under AddressSanitizer the
+// replacement still wins (the executable's definition comes before the runtime's) and its malloc is the
+// sanitizer's.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/ui/UISystem.hpp"
+#include "game/meta/VehicleDataDef.hpp"
+#include "support/ShippedGame.hpp"
+
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+
+void* Allocate(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    const std::size_t rounded = (size + a - 1) / a * a;
+    if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmFrames = 60;
+constexpr int kCountedFrames = 300;
+
+// The game scene as the headless game runs it: a null render device and the UI system.
+struct WarmLevel : ShippedGame::Scene {
+    explicit WarmLevel(int64_t level) {
+        world.AddSystem(Engine::RenderSystem::CreateNull());
+        world.AddSystem(std::make_unique<Engine::UISystem>());
+        // Every vehicle unlocked, so that the level's spawn points use the whole roster.
+        for (const char* name : {"Buggy", "Pickup", "Scooter", "Tank", "Truck"}) {
+            if (auto* def = Engine::AssetDatabase::Shared().Load<VehicleDataDef>(
+                    std::string("vehicles/data/") + name))
+                vehicles.emplace_back(def);
+        }
+        // Twice: the second warm-up finds every pooled copy the level needs.
+        for (int i = 0; i < 2; ++i) {
+            core->SetUnlockedWeaponsDef(vehicles, nullptr);
+            core->Warmup(level, 1);
+            world.Tick(0.0f);
+        }
+        world.TickFrames(kWarmFrames, kFrame);
+    }
+    void Go() {
+        core->Go();
+        world.TickFrames(kWarmFrames, kFrame);
+    }
+    std::vector<Engine::Ref<VehicleDataDef>> vehicles;
+};
+
+struct FrameCount {
+    int frame;
+    uint64_t allocations;
+    bool stateChanged;
+};
+
+// Allocations of each of the counted frames.
+std::vector<FrameCount> CountFrames(WarmLevel& run) {
+    std::vector<FrameCount> frames;
+    frames.reserve(kCountedFrames);
+    for (int frame = 0; frame < kCountedFrames; ++frame) {
+        const void* stateBefore = run.core->GameStateMachine.CurrentState();
+        const uint64_t before = gAllocations.load();
+        run.world.Tick(kFrame);
+        const uint64_t made = gAllocations.load() - before;
+        frames.push_back({frame, made, run.core->GameStateMachine.CurrentState() != stateBefore});
+    }
+    return frames;
+}
+
+// The frames that allocated more than allowed, one line each.
+template <typename Allowed>
+std::string Excess(const std::vector<FrameCount>& frames, Allowed allowed) {
+    std::string report;
+    for (const FrameCount& f : frames) {
+        if (f.allocations > allowed(f))
+            report += "frame " + std::to_string(f.frame) + ": " + std::to_string(f.allocations) + "\n";
+    }
+    return report;
+}
+
+TEST(FrameAllocations, ReplacedOperatorNewCounts) {
+    const uint64_t before = gAllocations.load();
+    auto* p = new std::vector<int>(100);
+    delete p;
+    EXPECT_GE(gAllocations.load() - before, 2u) << "this program's operator new is the one called";
+}
+
+// Engine storage that a frame reuses once it has been used: each case does its thing once to warm
+// up, then again while counting.
+struct Idle : Engine::Component {};
+
+Engine::Routine WaitTwoFrames() {
+    co_await Engine::NextFrame{};
+    co_await Engine::WaitSeconds{0.01};
+}
+
+uint64_t AllocationsOf(const std::function<void()>& run) {
+    const uint64_t before = gAllocations.load();
+    run();
+    return gAllocations.load() - before;
+}
+
+TEST(FrameAllocations, ReusedEngineStorage) {
+    Engine::World world;
+    auto* host = world.CreateObject("Host")->AddComponent<Idle>();
+    auto* particles = world.CreateObject("Sparks")->AddComponent<Engine::ParticleSystem>();
+    particles->main.loop = false;
+    particles->main.duration = 0.2f;
+    particles->emission.rateOverTime = 200.0f;
+    particles->emission.bursts.push_back({});
+    std::vector<Idle*> spares;
+    for (int i = 0; i < 2; ++i) spares.push_back(world.CreateObject("Spare")->AddComponent<Idle>());
+    world.TickFrames(2, kFrame);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"queued touches and a key",
+         [&] {
+             world.GetInput().QueueTouchDown(1, {10.0f, 10.0f});
+             world.GetInput().QueueTouchMove(1, {20.0f, 10.0f});
+             world.GetInput().QueueKeyUp(Engine::KeyCode::Escape);
+             world.Tick(kFrame);
+             world.GetInput().QueueTouchUp(1, {20.0f, 10.0f});
+             world.TickFrames(2, kFrame);
+         }},
+        {"a routine started, waiting and ended",
+         [&] {
+             host->StartRoutine(WaitTwoFrames());
+             world.TickFrames(4, kFrame);
+         }},
+        {"a deferred destroy of a component",
+         [&] {
+             world.Destroy(spares.back());
+             spares.pop_back();
+             world.TickFrames(2, kFrame);
+         }},
+        {"a particle system played through",
+         [&] {
+             particles->Play(false);
+             world.TickFrames(30, kFrame);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.run();  // warms up
+        EXPECT_EQ(AllocationsOf(c.run), 0u) << c.name;
+    }
+}
+
+// Level 1 (short, the tutorial) and level 151 (12 sections, many vehicles and zombies).
+class WarmLevels : public ::testing::TestWithParam<int64_t> {};
+
+TEST_P(WarmLevels, AStandingFrameAllocatesNothing) {
+    WarmLevel run(GetParam());
+    ASSERT_EQ(run.core->GameStateMachine.CurrentState(), &run.core->GS_WARMUP);
+    const std::string report = Excess(CountFrames(run), [](const FrameCount&) { return uint64_t{0}; });
+    EXPECT_TRUE(report.empty()) << "allocations in frames of the warm level before the start:\n" << report;
+}
+
+// The goal: no frame of a running level allocates. Not yet met, so not run by default: a smash
+// still allocates (its sound is a new scene object, its colour a new material, its vibration a
+// bridge call), and so do a zombie's first knock-away and first plays of pooled effects.
+TEST_P(WarmLevels, DISABLED_ARunningFrameAllocatesNothing) {
+    WarmLevel run(GetParam());
+    run.Go();
+    constexpr uint64_t kAtStateChange = 64;
+    const std::string report = Excess(
+        CountFrames(run), [](const FrameCount& f) { return f.stateChanged ? kAtStateChange : uint64_t{0}; });
+    EXPECT_TRUE(report.empty()) << "allocations in running frames:\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WarmLevels, ::testing::Values(int64_t{0}, int64_t{150}));
+
+}  // namespace
