@@ -49,9 +49,10 @@ struct ShaderInfo {
 
 namespace Shaders {
 // "Standard" (lit: _Color, _MainTex, _ColorAdd added to the albedo, _EmissionColor and _EmissionMap
-// with the "_EMISSION" keyword, _RimColor, _RimPower), "Tinted" (Standard plus _TintColor), "Unlit" (_Color, _MainTex), "Transparent" (lit, alpha
-// blended), "Particles/Alpha" and "Particles/Additive" (_TintColor, _MainTex: a soft disc unless
-// set), "Sky" (_SkyColor1 top, _SkyColor2 horizon, _SkyColor3 bottom, _MainTex panorama).
+// with the "_EMISSION" keyword, _RimColor, _RimPower), "Tinted" (Standard plus _TintColor), "Unlit" (_Color,
+// _MainTex), "Transparent" (lit, alpha blended), "Particles/Alpha" and "Particles/Additive" (_TintColor,
+// _MainTex: a soft disc unless set), "Sky" (_SkyColor1 top, _SkyColor2 horizon, _SkyColor3 bottom, _MainTex
+// panorama).
 const ShaderInfo* Find(std::string_view name);
 const ShaderInfo& Standard();
 std::vector<std::string> Names();
