@@ -75,6 +75,8 @@
 #include "game/services/AnalyticsController.hpp"
 #include "game/services/MetaVesk.hpp"
 #include "game/ui/GameIcons.hpp"
+#include "game/ui/UIMenu.hpp"
+#include "game/ui/UIRootController.hpp"
 #include "toolkit/ToolkitTypeRegistration.hpp"
 
 void RegisterGameTypes() {
@@ -183,4 +185,7 @@ void RegisterGameTypes() {
     Engine::RegisterType<Ambiance::AmbianceHide>();
     Engine::RegisterType<Ambiance::AmbiancePrefabSpawner>();
     Engine::RegisterType<Ambiance::AmbiantParticleColor>();
+    // ui
+    Engine::RegisterType<UIMenu>();
+    Engine::RegisterType<UIRootController>();
 }

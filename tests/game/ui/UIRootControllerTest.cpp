@@ -1,0 +1,115 @@
+// The interface root: every game menu set up with the application controller, the main menu
+// shown on the first frame, and each application or run event showing its screen and hiding
+// every other menu (the victory screen only once the win is booked).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.hpp"
+#include "game/core/AppController.hpp"
+#include "game/core/CoreController.hpp"
+#include "game/ui/UIMenu.hpp"
+#include "game/ui/UIRootController.hpp"
+#include "support/FieldOf.hpp"
+#include "toolkit/ui/UIMenusController.hpp"
+
+// Counts its set-ups.
+class SetupProbeMenu : public UIMenu {
+public:
+    int setups = 0;
+    AppController* seen = nullptr;
+
+protected:
+    void OnSetup() override {
+        ++setups;
+        seen = appController.Get();
+    }
+};
+ENGINE_REGISTER_COMPONENT(SetupProbeMenu, UIMenu);
+
+namespace {
+
+using Engine::SceneObject;
+
+// The application and run controllers sit on inactive objects: only their events are used.
+struct RootScene {
+    explicit RootScene(bool withGameOver = true) {
+        SceneObject* controllers = world.CreateObject("Controllers");
+        controllers->SetActive(false);
+        core = world.CreateObject("Core", controllers)->AddComponent<CoreController>();
+        app = world.CreateObject("App", controllers)->AddComponent<AppController>();
+        app->coreGame = core;
+
+        SceneObject* canvas = world.CreateObject("UI");
+        canvas->SetActive(false);
+        for (const char* name : {"MainMenu", "CoreGame", "GameOver", "Victory", "Popup"}) {
+            menus.push_back(world.CreateObject(name, canvas)->AddComponent<SetupProbeMenu>());
+        }
+        canvas->AddComponent<QEL::Toolkit::UI::UIMenusController>();
+        root = canvas->AddComponent<UIRootController>();
+        FieldOf<Engine::Ref<AppController>>(*root, "appController") = app;
+        root->mainMenu = menus[0];
+        root->coreGame = menus[1];
+        root->gameOver = withGameOver ? menus[2] : nullptr;
+        root->victory = menus[3];
+        canvas->SetActive(true);
+    }
+    // The names of the menus switched on.
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> names;
+        for (const UIMenu* m : menus)
+            if (m->GetSceneObject()->IsActiveSelf()) names.push_back(m->GetSceneObject()->Name());
+        return names;
+    }
+
+    Engine::World world;
+    CoreController* core = nullptr;
+    AppController* app = nullptr;
+    std::vector<SetupProbeMenu*> menus;
+    UIRootController* root = nullptr;
+};
+
+TEST(UIRootController, SetsUpEveryMenuAndShowsTheMainMenuOnTheFirstFrame) {
+    RootScene s;
+    for (const SetupProbeMenu* m : s.menus) {
+        EXPECT_EQ(m->setups, 1);
+        EXPECT_EQ(m->seen, s.app);
+    }
+    EXPECT_TRUE(s.Shown().empty());
+    s.world.Tick(0.02f);
+    EXPECT_EQ(s.Shown(), std::vector<std::string>{"MainMenu"});
+}
+
+TEST(UIRootController, EachEventShowsItsScreenAndHidesTheOthers) {
+    RootScene s;
+    s.world.Tick(0.02f);
+    s.menus[4]->Show();  // a popup open on the main menu
+    struct Case {
+        const char* name;
+        Engine::Event<>* event;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"run started", &s.core->onGameStarted, {"CoreGame"}},
+        {"game over", &s.core->onGameOver, {"GameOver"}},
+        {"revive", &s.core->onRevive, {"CoreGame"}},
+        {"run won, not yet booked", &s.core->onGameWon, {"CoreGame"}},
+        {"level cleared", &s.app->onLevelCleared, {"Victory"}},
+        {"back to the menu", &s.app->onGameExited, {"MainMenu"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.event->Invoke();
+        EXPECT_EQ(s.Shown(), c.shown);
+    }
+}
+
+TEST(UIRootController, AnEmptyScreenHidesEveryMenu) {
+    RootScene s(false);
+    s.world.Tick(0.02f);
+    s.core->onGameOver.Invoke();
+    EXPECT_TRUE(s.Shown().empty());
+}
+
+}  // namespace
