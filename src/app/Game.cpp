@@ -77,9 +77,10 @@ bool CheckContentOfRun(const Options& options, std::string& error) {
     return false;
 }
 
-std::string GameSummary(const Engine::World& world) {
+std::string GameSummary(const Engine::World& world, std::string_view frameTimes) {
     const Engine::Clock& clock = world.GetClock();
     std::string line = fmt::format("frames={} time={:.3f}", clock.FrameCount(), clock.Time());
+    if (!frameTimes.empty()) line += fmt::format(" {}", frameTimes);
     const CoreController* core = world.FindObjectOfType<CoreController>(true);
     if (core == nullptr) return line + " state=none";
     line += fmt::format(" state={} level={} seed={}", StateName(*core), core->CurrentLevelIdx() + 1,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Options.hpp"
 
@@ -23,7 +24,8 @@ bool StartGame(Engine::World& world, const Options& options, std::string& error)
 // false, with the error, when there were some. A run in a window plays on with the fallbacks.
 bool CheckContentOfRun(const Options& options, std::string& error);
 
-// One line about the run: frames, time, state, level, seed, runner placement.
-std::string GameSummary(const Engine::World& world);
+// One line about the run: frames, time, the frame times given (the runtime's), state, level, seed,
+// runner placement.
+std::string GameSummary(const Engine::World& world, std::string_view frameTimes = {});
 
 }  // namespace App

@@ -13,7 +13,7 @@ namespace App {
 const char* UsageLine() {
     return "usage: wreckway [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--assets DIR] "
            "[--check-assets] [--size WxH] [--screenshot FILE] [--overlay] [--input FILE] [--scene NAME] "
-           "[--seed S] [--level N] [--levels A..B] [--help]";
+           "[--seed S] [--level N] [--levels A..B] [--stats FILE] [--help]";
 }
 
 namespace {
@@ -106,6 +106,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.inputFile = std::filesystem::path(v);
+        } else if (a == "--stats") {
+            if (!value(v)) return false;
+            std::error_code ec;
+            if (v.empty() || std::filesystem::is_directory(v, ec)) {
+                error = v.empty() ? "--stats needs a file to write, not an empty name"
+                                  : "--stats needs a file to write, not the folder '" + v + "'";
+                return false;
+            }
+            options.stats = std::filesystem::path(v);
         } else if (a == "--scene") {
             if (!value(v)) return false;
             options.scene = v;

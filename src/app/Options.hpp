@@ -22,7 +22,9 @@ struct Options {
         screenshot;        // --screenshot FILE: the last frame as PNG (with --frames)
     bool overlay = false;  // --overlay: show the development overlay from the start
     std::optional<std::filesystem::path> inputFile;  // --input FILE: scripted presses, drags and keys
-    std::string scene = "scenes/game";               // --scene NAME: the scene to play
+    // --stats FILE: one CSV line per frame (its time and parts, draw calls, triangles, allocations)
+    std::optional<std::filesystem::path> stats;
+    std::string scene = "scenes/game";  // --scene NAME: the scene to play
     // --levels A..B: generate the level indices A to B headless, report them and exit (the level tool)
     std::optional<std::pair<int64_t, int64_t>> levels;
     std::optional<int> seed;       // --seed S: the seed of the first level generated

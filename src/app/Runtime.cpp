@@ -30,11 +30,29 @@ namespace {
 constexpr auto kOverlayKey = static_cast<Engine::KeyCode>('`');
 }  // namespace
 
-Runtime::Runtime(const Options& options) : options_(options) {}
-Runtime::~Runtime() = default;
+namespace {
+constexpr const char* kStatsHeader =
+    "frame,total_ms,logic_ms,physics_ms,render_ms,draw_calls,triangles,allocations";
+}  // namespace
+
+Runtime::Runtime(const Options& options) : options_(options) {
+    if (options_.frames) run_.Reserve(static_cast<size_t>(*options_.frames));
+}
+
+Runtime::~Runtime() {
+    if (stats_ != nullptr) std::fclose(stats_);
+}
 
 bool Runtime::Start(Engine::World& world, std::string& error) {
     Engine::Application& app = Engine::Application::Get();
+    if (options_.stats) {
+        stats_ = std::fopen(options_.stats->string().c_str(), "w");
+        if (stats_ == nullptr) {
+            error = fmt::format("cannot write the frame statistics to '{}'", options_.stats->string());
+            return false;
+        }
+        fmt::print(stats_, "{}\n", kStatsHeader);
+    }
     // Saved files go through the system's file calls, which flush them to the disk.
     Engine::PlatformFileSystem::Install();
     app.SetSystemLanguage(Engine::QuerySystemLanguage());
@@ -101,6 +119,7 @@ void Runtime::AddOverlay(Engine::World& world) {
         ImGui::Begin("Development");
         ImGui::Text("frame %.2f ms (%.0f fps)", averageFrameMs_,
                     averageFrameMs_ > 0 ? 1000.0 / averageFrameMs_ : 0.0);
+        ImGui::Text("p99 %.2f ms (last %zu frames)", RecentP99(), kRecentFrames);
         ImGui::Text("render %.2f ms, %d draw calls", s.milliseconds, s.drawCalls);
         ImGui::Text("%d triangles, %d particles", s.triangles, s.particles);
         ImGui::Checkbox("collider wireframes", &showColliders_);
@@ -149,6 +168,7 @@ int Runtime::Run(Engine::World& world) {
         world.Tick(dt);
         ++frame;
         const double spent = now() - start;
+        RecordFrame(world, frame, spent * 1000.0);
         averageFrameMs_ = averageFrameMs_ == 0.0 ? spent * 1000.0 : averageFrameMs_ * 0.9 + spent * 100.0;
         if (!options_.fixedDt) {
             // Pace at the target frame rate (vsync, when there is one, has already waited).
@@ -158,6 +178,10 @@ int Runtime::Run(Engine::World& world) {
         }
     }
     world.SendApplicationQuit();
+    if (stats_ != nullptr && std::fflush(stats_) != 0) {
+        fmt::print(stderr, "wreckway: the frame statistics could not be written to '{}'\n",
+                   options_.stats->string());
+    }
     if (options_.screenshot && renderer_->ScreenshotsWritten() == 0) {
         fmt::print(stderr, "wreckway: the screenshot was not written: {}\n",
                    renderer_->ScreenshotError().empty() ? "the run ended before its last frame"
@@ -165,6 +189,23 @@ int Runtime::Run(Engine::World& world) {
         return 1;
     }
     return 0;
+}
+
+void Runtime::RecordFrame(const Engine::World& world, int frame, double ms) {
+    recent_.Add(ms);
+    if (options_.frames) run_.Add(ms);  // the summary of a --frames run
+    if (stats_ == nullptr) return;
+    const Engine::FrameTimings& t = world.LastFrameTimings();
+    const Engine::RenderStats& r = renderer_->Stats();
+    // Allocations are counted only by programs that replace operator new: the column stays empty.
+    fmt::print(stats_, "{},{:.3f},{:.3f},{:.3f},{:.3f},{},{},\n", frame, ms, t.logic, t.physics, t.render,
+               r.drawCalls, r.triangles);
+}
+
+std::string Runtime::FrameTimeSummary() const {
+    const Engine::FrameTimeSummary s = run_.Summary();
+    if (s.frames == 0) return {};
+    return fmt::format("meanMs={:.3f} p50Ms={:.3f} p99Ms={:.3f} maxMs={:.3f}", s.mean, s.p50, s.p99, s.max);
 }
 
 }  // namespace App

@@ -3,10 +3,12 @@
 // frame loop, paced to the target frame rate unless the frame time is fixed.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "Options.hpp"
+#include "engine/core/FrameTimes.hpp"
 
 namespace Engine {
 class World;
@@ -29,10 +31,17 @@ public:
     // Runs frames until --frames are done, the window closes or the world asks to quit; returns
     // the exit code (non-zero when a requested screenshot could not be written).
     int Run(Engine::World& world);
+    // "meanMs=... p50Ms=... p99Ms=... maxMs=..." over the frames run; empty before the first.
+    std::string FrameTimeSummary() const;
+    // The 99th percentile of the last frames' times (the overlay shows it).
+    double RecentP99() const { return recent_.Percentile(99.0); }
+
+    static constexpr size_t kRecentFrames = 120;
 
 private:
     void AddOverlay(Engine::World& world);
     void BeforeFrame(Engine::World& world);
+    void RecordFrame(const Engine::World& world, int frame, double ms);
 
     Options options_;
     Engine::Platform* platform_ = nullptr;
@@ -40,6 +49,9 @@ private:
     Engine::ImGuiLayer* overlay_ = nullptr;
     bool showColliders_ = false;
     double averageFrameMs_ = 0.0;
+    Engine::RecentFrameTimes<kRecentFrames> recent_;
+    Engine::RunFrameTimes run_;
+    std::FILE* stats_ = nullptr;  // --stats: the CSV being written
 };
 
 }  // namespace App

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     }
 
     int code = runtime.Run(world);
-    fmt::print("{}\n", App::GameSummary(world));
+    fmt::print("{}\n", App::GameSummary(world, runtime.FrameTimeSummary()));
     if (code == 0 && options.headless && !App::CheckContentOfRun(options, error)) {
         fmt::print(stderr, "wreckway: {}\n", error);
         code = 1;

@@ -59,6 +59,8 @@ TEST(Options, BadValuesAreUsageErrorsWithTheirReason) {
         {{"--data-dir", ""}, "--data-dir needs a folder, not an empty name"},
         {{"--input", ""}, "--input needs a file of input events, not an empty name"},
         {{"--input", folder}, "--input needs a file of input events, not the folder"},
+        {{"--stats", ""}, "--stats needs a file to write, not an empty name"},
+        {{"--stats", folder}, "--stats needs a file to write, not the folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " '" + c.args[1] + "'");

@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.hpp"
 
@@ -57,6 +58,10 @@ void World::InsertSystem(std::unique_ptr<WorldSystem> system) {
 }
 
 void World::Tick(float realDeltaTime) {
+    using TimeClock = std::chrono::steady_clock;
+    const auto ms = [](TimeClock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
     World* previous = gCurrent;
     gCurrent = this;
     inFrame_ = true;
@@ -64,11 +69,15 @@ void World::Tick(float realDeltaTime) {
     ForEachSystem([this](WorldSystem& system) { system.PollEvents(*this); });
     input_.BeginFrame();
 
+    const auto logicStart = TimeClock::now();
+    TimeClock::duration physics{};
     int steps = clock_.BeginFrame(realDeltaTime);
     for (int s = 0; s < steps; ++s) {
         clock_.BeginFixedStep();
         ForEachActive([](Component& c) { c.Guard("FixedUpdate", [&c] { c.FixedUpdate(); }); });
+        const auto physicsStart = TimeClock::now();
         ForEachSystem([this](WorldSystem& system) { system.PhysicsStep(*this, clock_.FixedDeltaTime()); });
+        physics += TimeClock::now() - physicsStart;
         clock_.EndFixedStep();
     }
 
@@ -78,13 +87,22 @@ void World::Tick(float realDeltaTime) {
     ForEachActive([](Component& c) { c.Guard("LateUpdate", [&c] { c.LateUpdate(); }); });
     ForEachSystem([this](WorldSystem& system) { system.LateFrame(*this); });
 
+    const auto renderStart = TimeClock::now();
     ForEachSystem([this](WorldSystem& system) { system.Render(*this); });
+    TimeClock::duration render = TimeClock::now() - renderStart;
 
+    const auto endStart = TimeClock::now();
     ResumeRoutines(RoutinePhase::EndOfFrame);
     ProcessDeferredDestroys();
     CompactRegistry();
     CompactRoutines();
+    const auto presentStart = TimeClock::now();
     ForEachSystem([this](WorldSystem& system) { system.EndFrame(*this); });
+    const auto end = TimeClock::now();
+    render += end - presentStart;
+    timings_.physics = ms(physics);
+    timings_.render = ms(render);
+    timings_.logic = ms((renderStart - logicStart) - physics + (presentStart - endStart));
     clock_.EndFrame();
     inFrame_ = false;
 

@@ -50,6 +50,13 @@ public:
     virtual void EndFrame(World& /*world*/) {}
 };
 
+// Where the last frame's time went, in milliseconds of real time.
+struct FrameTimings {
+    double physics = 0.0;  // the physics systems' steps (with their trigger calls)
+    double logic = 0.0;    // the components' calls, routines, late-frame systems and destroys
+    double render = 0.0;   // the render hooks and the end of the frame (presenting it)
+};
+
 class World {
 public:
     World();
@@ -67,6 +74,7 @@ public:
 
     // Runs one frame that took realDeltaTime seconds of real time.
     void Tick(float realDeltaTime);
+    const FrameTimings& LastFrameTimings() const { return timings_; }
     // Runs frames of the given real length; handy in tests.
     void TickFrames(int count, float realDeltaTime) {
         for (int i = 0; i < count; ++i) Tick(realDeltaTime);
@@ -172,6 +180,7 @@ private:
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
 
     Clock clock_;
+    FrameTimings timings_;
     Input input_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> registry_;

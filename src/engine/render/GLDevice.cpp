@@ -260,6 +260,8 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
         fmt::format("{}{} on {}", desktop ? "OpenGL " : "", version, renderer ? renderer : "?");
     ++gGeneration;
     gAlive = true;
+    // Sync objects: core in OpenGL 3.2 and OpenGL ES 3.0.
+    device->hasFences_ = !desktop || glVersion >= 32 || epoxy_has_gl_extension("GL_ARB_sync");
 
     glGenVertexArrays(1, &device->emptyVao_);
     glGenVertexArrays(1, &device->particleVao_);
@@ -288,6 +290,9 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
 }
 
 GLDevice::~GLDevice() {
+    for (void* fence : fences_) {
+        if (fence != nullptr) glDeleteSync(static_cast<GLsync>(fence));
+    }
     programs_.clear();
     skyProgram_.reset();
     lineProgram_.reset();
@@ -688,6 +693,34 @@ void GLDevice::DrawLines(const ViewSetup& view, const std::vector<RenderLine>& l
 
 void GLDevice::Finish() {
     glFinish();
+}
+
+void GLDevice::EndFrame() {
+    if (!hasFences_) {
+        if (++framesInFlight_ >= kMaxFramesInFlight) {
+            glFinish();
+            framesInFlight_ = 0;
+        }
+        return;
+    }
+    if (framesInFlight_ == kMaxFramesInFlight) {
+        // Wait for the oldest frame (a second at most: a lost fence must not hang the game).
+        auto oldest = static_cast<GLsync>(fences_[0]);
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        glDeleteSync(oldest);
+        for (int i = 1; i < kMaxFramesInFlight; ++i) fences_[i - 1] = fences_[i];
+        --framesInFlight_;
+    }
+    fences_[framesInFlight_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (fences_[framesInFlight_] != nullptr) ++framesInFlight_;
+    // Frames already done leave the queue without a wait.
+    while (framesInFlight_ > 0) {
+        auto fence = static_cast<GLsync>(fences_[0]);
+        if (glClientWaitSync(fence, 0, 0) == GL_TIMEOUT_EXPIRED) break;
+        glDeleteSync(fence);
+        for (int i = 1; i < framesInFlight_; ++i) fences_[i - 1] = fences_[i];
+        fences_[--framesInFlight_] = nullptr;
+    }
 }
 
 Image GLDevice::ReadPixels(const RenderTexture* target, glm::ivec2 size) {

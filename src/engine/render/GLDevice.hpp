@@ -4,6 +4,7 @@
 // GL users).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,6 +33,13 @@ public:
                   RenderStats& stats);
     void DrawLines(const ViewSetup& view, const std::vector<RenderLine>& lines, RenderStats& stats);
     void Finish();
+    // After a frame is presented: fences it, and waits for the oldest queued frame once
+    // kMaxFramesInFlight are queued (without fences, finishes every kMaxFramesInFlight frames), so
+    // that a driver running ahead of the GPU never queues frames without bound.
+    void EndFrame();
+    static constexpr int kMaxFramesInFlight = 2;
+    // Frames handed to the driver and not known to be done.
+    int FramesInFlight() const { return framesInFlight_; }
     // Top row first; alpha forced opaque for the screen.
     Image ReadPixels(const RenderTexture* target, glm::ivec2 size);
 
@@ -65,6 +73,9 @@ private:
     uint32_t lineVao_ = 0;
     uint32_t lineVbo_ = 0;
     uint64_t viewStamp_ = 0;
+    bool hasFences_ = false;
+    std::array<void*, kMaxFramesInFlight> fences_{};  // GLsync of the queued frames, oldest first
+    int framesInFlight_ = 0;
 };
 
 }  // namespace Engine

@@ -109,6 +109,11 @@ void RenderSystem::EndFrame(World& /*world*/) {
     }
     screenshots_.clear();
     if (present_) present_();
+    if (device_) device_->EndFrame();
+}
+
+int RenderSystem::FramesInFlight() const {
+    return device_ ? device_->FramesInFlight() : 0;
 }
 
 Image RenderSystem::ReadScreenPixels() const {

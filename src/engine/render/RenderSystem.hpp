@@ -84,6 +84,8 @@ public:
     const std::string& ScreenshotError() const { return screenshotError_; }
     // Waits until the GPU has finished everything drawn so far (benchmarks).
     void Finish();
+    // Frames queued to the driver and not yet done: at most two.
+    int FramesInFlight() const;
     // Shows a finished frame (the platform's buffer swap); called at the end of every frame.
     void SetPresenter(std::function<void()> present) { present_ = std::move(present); }
 

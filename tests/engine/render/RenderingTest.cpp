@@ -342,6 +342,22 @@ TEST_F(Offscreen, DebugLinesLastOneFrame) {
     EXPECT_TRUE(Near(At(Frame(), 20, 32), kBackground));
 }
 
+// A driver that runs ahead of the GPU may queue at most two frames; the pixels stay right.
+TEST_F(Offscreen, AtMostTwoFramesAreQueued) {
+    Material* red = Colored(kRed);
+    for (int i = 0; i < 40; ++i)
+        Add(PrimitiveType::Sphere, {0.1f * static_cast<float>(i % 5), 0, 5.0f + static_cast<float>(i) * 0.2f},
+            red);
+    for (int i = 0; i < 30; ++i) {
+        Image frame = Frame();
+        ASSERT_LE(render->FramesInFlight(), 2) << "frame " << i;
+        ASSERT_GE(render->FramesInFlight(), 0);
+        if (i == 29) {
+            EXPECT_TRUE(Near(Centre(frame), kRed));
+        }
+    }
+}
+
 TEST_F(Offscreen, ScreenshotIsThePngOfTheFrame) {
     Add(PrimitiveType::Box, {0, 0, 5}, Colored(kGreen), glm::vec3(2.0f));
     TempFolder scratch;

@@ -1,0 +1,71 @@
+// The runtime's frame-time report: a headless run writes one CSV line per frame and sums the run up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Runtime.hpp"
+#include "engine/core/World.hpp"
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line, char by) {
+    std::vector<std::string> parts;
+    std::stringstream in(line);
+    std::string part;
+    while (std::getline(in, part, by)) parts.push_back(part);
+    if (!line.empty() && line.back() == by) parts.emplace_back();
+    return parts;
+}
+
+TEST(Runtime, StatsWriteOneLinePerFrameAndTheSummaryHasPercentiles) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "wreckway_runtime_stats.csv";
+    App::Options options;
+    options.headless = true;
+    options.frames = 5;
+    options.fixedDt = 0.02f;
+    options.stats = file;
+    {
+        Engine::World world;
+        App::Runtime runtime(options);
+        std::string error;
+        ASSERT_TRUE(runtime.Start(world, error)) << error;
+        EXPECT_EQ(runtime.Run(world), 0);
+        const std::string summary = runtime.FrameTimeSummary();
+        for (const char* key : {"meanMs=", "p50Ms=", "p99Ms=", "maxMs="})
+            EXPECT_NE(summary.find(key), std::string::npos) << summary;
+    }
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::filesystem::remove(file);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "frame,total_ms,logic_ms,physics_ms,render_ms,draw_calls,triangles,allocations");
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = Split(lines[i], ',');
+        ASSERT_EQ(fields.size(), 8u) << lines[i];
+        EXPECT_EQ(fields[0], std::to_string(i));
+        const double total = std::stod(fields[1]);
+        // The parts are measured inside the frame, so they never exceed it.
+        EXPECT_GE(total, std::stod(fields[2]) + std::stod(fields[3]) + std::stod(fields[4]) - 1e-3)
+            << lines[i];
+        EXPECT_EQ(fields[5], "0") << "headless: nothing drawn";
+    }
+}
+
+TEST(Runtime, AStatsFileThatCannotBeWrittenStopsTheStart) {
+    App::Options options;
+    options.headless = true;
+    options.stats = std::filesystem::temp_directory_path() / "wreckway_no_such_folder" / "stats.csv";
+    Engine::World world;
+    App::Runtime runtime(options);
+    std::string error;
+    EXPECT_FALSE(runtime.Start(world, error));
+    EXPECT_NE(error.find("wreckway_no_such_folder"), std::string::npos) << error;
+    EXPECT_TRUE(runtime.FrameTimeSummary().empty());
+}
+
+}  // namespace
