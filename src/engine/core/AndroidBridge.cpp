@@ -153,7 +153,16 @@ void RecordingAndroidBridge::SetMethodResult(const std::string& className, const
     methodResults_[{className, method}] = std::move(value);
 }
 
+AndroidObject RecordingAndroidBridge::NewEffect(Effect effect) {
+    AndroidObject object = NewObject(kEffectClass);
+    while (effects_.size() >= kMaxEffects) effects_.erase(effects_.begin());  // ids rise: the oldest
+    effects_[object.id] = std::move(effect);
+    return object;
+}
+
 AndroidValue RecordingAndroidBridge::Record(AndroidCall call) {
+    if (calls_.size() >= kMaxRecordedCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kMaxRecordedCalls / 2));
     calls_.push_back(std::move(call));
     return calls_.back().result;
 }
@@ -248,9 +257,7 @@ AndroidValue RecordingAndroidBridge::SimulateStatic(const std::string& className
         effect.oneShot = true;
         effect.timings = {ms};
         effect.amplitudes = {static_cast<int32_t>(amplitude)};
-        AndroidObject object = NewObject(kEffectClass);
-        effects_[object.id] = effect;
-        return object;
+        return NewEffect(std::move(effect));
     }
     if (className == kEffectClass && method == "createWaveform" && (args.size() == 2 || args.size() == 3)) {
         Effect effect;
@@ -259,9 +266,7 @@ AndroidValue RecordingAndroidBridge::SimulateStatic(const std::string& className
         int64_t repeat = -1;
         AsInteger(args.back(), repeat);
         effect.repeat = static_cast<int32_t>(repeat);
-        AndroidObject object = NewObject(kEffectClass);
-        effects_[object.id] = effect;
-        return object;
+        return NewEffect(std::move(effect));
     }
     if (className == kSettingsClass && method == "getInt" && args.size() >= 2) {
         auto it = systemSettings_.find(As<std::string>(args[1]));

@@ -148,6 +148,11 @@ public:
     // A value of "android.provider.Settings$System" (accelerometer_rotation is 1 unless set).
     void SetSystemSetting(const std::string& key, int32_t value) { systemSettings_[key] = value; }
 
+    // The calls in order: the last ones only once kMaxRecordedCalls were made (the oldest half goes,
+    // so a long run never grows the record without bound).
+    static constexpr size_t kMaxRecordedCalls = 1024;
+    // Vibration effects are answered from the newest kMaxEffects (the device lets go of old ones).
+    static constexpr size_t kMaxEffects = 64;
     const std::vector<AndroidCall>& Calls() const { return calls_; }
     std::vector<std::string> Transcript() const;
     void ClearCalls() { calls_.clear(); }
@@ -162,6 +167,7 @@ private:
         bool oneShot = false;
     };
     AndroidObject NewObject(const std::string& className);
+    AndroidObject NewEffect(Effect effect);
     AndroidValue Record(AndroidCall call);
     AndroidValue SimulateStatic(const std::string& className, const std::string& method,
                                 const std::vector<AndroidValue>& args, bool& answered);

@@ -1,5 +1,7 @@
 #include "engine/core/Haptics.hpp"
 
+#include <utility>
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -39,7 +41,9 @@ std::string HapticsCall::Describe() const {
 
 void RecordingHaptics::Record(HapticsCall call) {
     if (logCalls_) Log::Info(fmt::format("Haptics: {}", call.Describe()));
-    calls_.push_back(call);
+    if (calls_.size() >= kMaxRecordedCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kMaxRecordedCalls / 2));
+    calls_.push_back(std::move(call));
     OnCall(calls_.back());
 }
 

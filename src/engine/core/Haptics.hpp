@@ -59,6 +59,8 @@ public:
     void SetHasVibrator(bool has) { hasVibrator_ = has; }
     void SetHasAmplitudeControl(bool has) { hasAmplitudeControl_ = has; }
     void SetLogCalls(bool log) { logCalls_ = log; }
+    // The calls in order: the last ones only once kMaxRecordedCalls were made (the oldest half goes).
+    static constexpr size_t kMaxRecordedCalls = 1024;
     const std::vector<HapticsCall>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
 

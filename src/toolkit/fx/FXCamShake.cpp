@@ -21,8 +21,9 @@ void FXCamShakeDef::Test() {
 }
 
 void FXCamShake::Shake(const std::string& targetId, FXCamShakeDef* def) {
-    // A copy: starting a shake must not be disturbed by a list change.
-    std::vector<FXCamShake*> targets = CamShakeList;
+    // A copy, so a list change cannot disturb the loop; its storage is kept for the next shake.
+    static std::vector<FXCamShake*> targets;
+    targets.assign(CamShakeList.begin(), CamShakeList.end());
     for (FXCamShake* camShake : targets) {
         if (camShake->id == targetId) camShake->StartShake(def);
     }

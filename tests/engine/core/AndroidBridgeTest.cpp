@@ -115,3 +115,27 @@ TEST_F(AndroidStandIn, CallsItCannotAnswerAreLoggedAndGiveDefaults) {
     EXPECT_EQ(bridge.Calls().size(), 4u) << "unanswered calls are recorded too";
     EXPECT_TRUE(haptics->Calls().empty());
 }
+
+// A long run vibrates on every smash: the record and the effects kept stay bounded, the newest
+// calls are kept in order and a fresh effect still plays.
+TEST_F(AndroidStandIn, ALongRunKeepsTheRecordBounded) {
+    AndroidObject player = bridge.FindClass(AndroidBridge::kPlayerClass);
+    AndroidObject activity = bridge.GetStatic<AndroidObject>(player, "currentActivity");
+    AndroidObject vibrator = bridge.GetSystemService(activity, "vibrator");
+    AndroidObject effects = bridge.FindClass("android.os.VibrationEffect");
+    constexpr int kSmashes = 5000;
+    for (int i = 1; i <= kSmashes; ++i) {
+        AndroidObject effect =
+            bridge.CallStaticAs<AndroidObject>(effects, "createOneShot", {int64_t{i}, int32_t{-1}});
+        bridge.CallAs(vibrator, "vibrate", {effect});
+    }
+    EXPECT_LE(bridge.Calls().size(), RecordingAndroidBridge::kMaxRecordedCalls);
+    EXPECT_GE(bridge.Calls().size(), RecordingAndroidBridge::kMaxRecordedCalls / 2);
+    EXPECT_EQ(bridge.Calls().back().member, "vibrate");
+    const AndroidCall& lastShot = bridge.Calls()[bridge.Calls().size() - 2];
+    EXPECT_EQ(std::get<int64_t>(lastShot.args[0]), kSmashes);
+    EXPECT_LE(haptics->Calls().size(), RecordingHaptics::kMaxRecordedCalls);
+    ASSERT_FALSE(haptics->Calls().empty());
+    EXPECT_EQ(haptics->Calls().back().Describe(), "vibrate 5000ms amplitude -1")
+        << "the newest effect played";
+}

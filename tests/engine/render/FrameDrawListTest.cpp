@@ -104,5 +104,37 @@ TEST_F(DrawListWorld, TheFarPlaneComesInToTheFogsEnd) {
     EXPECT_EQ(Drawn(&settings), 3u) << "fog off";
 }
 
+// The view's sides cut by bounds, not centres: a box whose centre lies outside but which reaches
+// into the view is drawn; the sphere grows with the object's scale. The camera sees 30 degrees to
+// each side, so at 10 ahead the view is 5.77 wide either way.
+TEST_F(DrawListWorld, RenderersOutsideTheViewAreCulledAndThoseReachingIntoItAreNot) {
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        float scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, 1, true},
+        {"wholly right of the view", {8, 0, 10}, 1, false},
+        {"straddling the right edge", {6.2f, 0, 10}, 1, true},
+        {"straddling the left edge", {-6.2f, 0, 10}, 1, true},
+        {"wholly above", {0, 8, 10}, 1, false},
+        {"straddling the bottom edge", {0, -6.2f, 10}, 1, true},
+        {"off to the side but large enough to reach in", {9, 0, 10}, 6, true},
+        {"the same off to the side at its own size", {9, 0, 10}, 1, false},
+        {"behind the camera", {0, 0, -3}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshRenderer* box = Box(c.what, 0);
+        box->GetTransform().SetPosition(c.position);
+        box->GetTransform().SetLocalScale(glm::vec3(c.scale));
+        EXPECT_EQ(Drawn(), c.drawn ? 1u : 0u);
+        EXPECT_EQ(list.culled, c.drawn ? 0 : 1);
+        world.DestroyImmediate(box->GetSceneObject());
+    }
+}
+
 }  // namespace
 }  // namespace Engine
