@@ -115,13 +115,18 @@ def fake_video_template():
     ]}
 
 
-def services_object():
+def services_object(scene):
+    app = next((o for o in scene["objects"] if o.get("name") == "App"), None)
+    has_app = app is not None and any(c.get("type") == "AppController" for c in app.get("components", []))
+    analytics = {"type": "AnalyticsController"}
+    if has_app:
+        analytics["app"] = ref("App", "AppController")
     return {"name": "Services", "components": [
         {"type": "ToolkitABCohortProvider", "cohortsDef": asset("services/ABCohortsDef")},
         {"type": "ABFeaturesController", "cohortProvider": ref("Services", "ToolkitABCohortProvider"),
          "def": asset("services/ABFeaturesDef")},
         {"type": "MetaVesk", "cohortProvider": ref("Services", "ToolkitABCohortProvider")},
-        {"type": "AnalyticsController"},
+        analytics,
         {"type": "RatingManager", "conf": asset("services/RatingConf")},
     ]}
 
@@ -144,13 +149,22 @@ def ads_object():
 
 
 def patch_scene():
-    scene = read("scenes/game")
-    objects = [o for o in scene["objects"] if o.get("name") not in ("Services", "Ads")]
-    # The services come before the level, so they are set up when the run first reports.
-    at = next((i for i, o in enumerate(objects) if o.get("name") == "Level"), len(objects))
-    objects[at:at] = [services_object(), ads_object()]
-    scene["objects"] = objects
-    write("scenes/game", scene)
+    write("scenes/game", with_services(read("scenes/game")))
+
+
+def with_services(scene):
+    """The scene with its Services and Ads objects written anew, where they are, else before the
+    level (so the services are set up when the run first reports)."""
+    objects = scene["objects"]
+    names = [o.get("name") for o in objects]
+    if "Services" in names:
+        at = names.index("Services")
+    else:
+        at = names.index("Level") if "Level" in names else len(objects)
+    rest = [o for o in objects if o.get("name") not in ("Services", "Ads")]
+    at = min(at, len(rest))
+    scene["objects"] = rest[:at] + [services_object(scene), ads_object()] + rest[at:]
+    return scene
 
 
 def main():

@@ -4,11 +4,14 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "game/core/AppController.hpp"
 #include "game/core/CoreController.hpp"
 #include "game/core/ScoreController.hpp"
 #include "game/services/MetaVesk.hpp"
 
-void AnalyticsController::DeclareFields(Engine::FieldDeclarer<AnalyticsController>&) {}
+void AnalyticsController::DeclareFields(Engine::FieldDeclarer<AnalyticsController>& f) {
+    f.Field("app", &AnalyticsController::app);
+}
 
 std::string AnalyticsController::LevelName(int64_t levelIdx) {
     return fmt::format("level_{}", levelIdx + 1);
@@ -19,6 +22,7 @@ float AnalyticsController::ReportedScore(int64_t score) {
 }
 
 CoreController* AnalyticsController::RunController() const {
+    if (app && app->coreGame) return app->coreGame.Get();
     return GetWorld()->FindObjectOfType<CoreController>(true);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/data/Reflection.hpp"
 
+class AppController;
 class CoreController;
 
 class AnalyticsController : public Engine::Component {
@@ -28,6 +29,8 @@ private:
     void OnGameStarted();
     void OnGameFinished(bool levelComplete);
 
+    // The run controller is the application controller's; without one, the scene's.
+    Engine::Ref<AppController> app;
     Engine::Ref<CoreController> core_;
     Engine::ListenerId started_ = 0;
     Engine::ListenerId won_ = 0;
