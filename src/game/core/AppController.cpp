@@ -19,6 +19,8 @@
 #include "game/meta/UpgradableController.hpp"
 #include "game/meta/UpgradableDef.hpp"
 #include "game/meta/VehicleController.hpp"
+#include "game/services/MetaVesk.hpp"
+#include "toolkit/abtests/ABFeaturesController.hpp"
 
 namespace {
 constexpr int kTargetFrameRate = 60;
@@ -275,6 +277,7 @@ void AppController::RegisterBestScore() {
 }
 
 void AppController::ResetData() {
+    if (QEL::MetaVesk* vesk = QEL::MetaVesk::Instance()) vesk->SetPlayerCohort(std::nullopt);
     Engine::Preferences& preferences = Engine::Application::Get().GetPreferences();
     preferences.DeleteAll();
     preferences.Save();
@@ -313,7 +316,13 @@ void AppController::DebugPoor() {
     onCurrenciesChanged.Invoke();
 }
 
-void AppController::SetPlayerCohort(std::string /*cohort*/) {
+void AppController::SetPlayerCohort(std::string cohort) {
+    if (QEL::MetaVesk* vesk = QEL::MetaVesk::Instance()) {
+        vesk->GetAbTests();
+        vesk->SetPlayerCohort(cohort.empty() ? std::nullopt : std::optional<std::string>(cohort));
+    }
+    // Features are evaluated again for the new cohort.
+    if (auto* features = QEL::Toolkit::ABTests::ABFeaturesController::Instance()) features->ClearCache();
     onCohortChanged.Invoke();
     Quit();
 }

@@ -1,6 +1,16 @@
 #include "game/meta/VehicleDataDef.hpp"
 
 #include "game/runner/Vehicule.hpp"
+#include "toolkit/localization/LocalizationManager.hpp"
+
+std::string VehicleDataDef::GetLocalizedName(const std::string& vehicleId) {
+    std::string key = "vehicle_" + vehicleId;
+    // Invariant lower case: the ASCII letters only, whatever the user's locale.
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const auto* localization = QEL::Toolkit::Localization::LocalizationManager::Instance();
+    return localization ? localization->Localize(key) : key;
+}
 
 void VehicleStatDef::DeclareFields(Engine::FieldDeclarer<VehicleStatDef>& f) {
     f.Field("life", &VehicleStatDef::life, {0, 1000})

@@ -1,6 +1,8 @@
 // One vehicle of the roster: its template and the driving stats it is spawned with.
 #pragma once
 
+#include <string>
+
 #include "engine/data/Reflection.hpp"
 #include "game/meta/CustomizableDef.hpp"
 
@@ -24,6 +26,9 @@ public:
     VehicleStatDef stats;
 
     Engine::Sprite* GetThumbnail() const { return thumbnail.Get(); }
+    std::string GetLocalizedName() const { return GetLocalizedName(Id()); }
+    // The text of "vehicle_" + the id in lower case; the key itself without a localization service.
+    static std::string GetLocalizedName(const std::string& vehicleId);
 
     static void DeclareFields(Engine::FieldDeclarer<VehicleDataDef>& f);
 };

@@ -29,12 +29,23 @@
 #include "game/meta/VehicleController.hpp"
 #include "game/runner/Player.hpp"
 #include "game/runner/Vehicule.hpp"
+#include "game/services/MetaVesk.hpp"
 #include "support/FieldOf.hpp"
 #include "support/RunnerTemplate.hpp"
 #include "support/ScratchDataFolder.hpp"
+#include "toolkit/abtests/ABCohortsDef.hpp"
+#include "toolkit/abtests/ABFeaturesController.hpp"
+#include "toolkit/abtests/ABFeaturesDef.hpp"
+#include "toolkit/abtests/ToolkitABCohortProvider.hpp"
 #include "toolkit/save/PersitantDataUtils.hpp"
 
 namespace {
+
+using QEL::PlovixAdapter;
+using QEL::Toolkit::ABTests::ABCohortsDef;
+using QEL::Toolkit::ABTests::ABFeaturesController;
+using QEL::Toolkit::ABTests::ABFeaturesDef;
+using QEL::Toolkit::ABTests::ToolkitABCohortProvider;
 
 constexpr int64_t kHour = 3600 * Engine::Clock::kTicksPerSecond;
 // 2026-06-01 04:00 UTC.
@@ -500,4 +511,38 @@ TEST(AppController, TheStartingTapReachesNoListenerAndTheStartVehicleIsKeptUntil
         scene.app->Quit();
         EXPECT_EQ(scene.core->CurrentLevelIdx(), 0) << "later warm-ups follow the save";
     }
+}
+
+// The debug cohort commands go through the publisher facade: a cohort is set and the feature
+// cache is cleared so features follow it; a reset leaves no cohort. Both then quit to a fresh run.
+TEST(AppController, CohortCommandsReachTheFacadeAndTheFeatures) {
+    AppScene scene;
+    ABCohortsDef cohorts;
+    cohorts.cohorts = {"A", "B"};
+    ABFeaturesDef featureDefs;
+    featureDefs.features.push_back({"Only_A", false, {{"A", true}}});
+    Engine::SceneObject* services = scene.level.world.CreateObject("Services");
+    services->SetActive(false);
+    auto* provider = services->AddComponent<ToolkitABCohortProvider>();
+    provider->SetCohortsDef(&cohorts);
+    auto* features = services->AddComponent<ABFeaturesController>();
+    features->cohortProvider = provider;
+    features->def = &featureDefs;
+    auto* facade = services->AddComponent<QEL::MetaVesk>();
+    FieldOf<Engine::Ref<ToolkitABCohortProvider>>(*facade, "cohortProvider") = provider;
+    services->SetActive(true);
+    scene.Start();
+
+    scene.app->SetPlayerCohort("B");
+    EXPECT_FALSE(features->IsFeatureActive("Only_A", true));
+    scene.events.clear();
+    scene.app->SetPlayerCohort("A");
+    EXPECT_EQ(facade->GetPlayerCohort(), "A");
+    EXPECT_TRUE(features->IsFeatureActive("Only_A", true)) << "evaluated again for the new cohort";
+    EXPECT_EQ(scene.events, (std::vector<std::string>{"cohort", "warmup", "exited"}));
+
+    scene.app->ResetData();
+    EXPECT_FALSE(Engine::Application::Get().GetPreferences().HasKey(PlovixAdapter::CURRENT_COHORT_SAVE_KEY))
+        << "no cohort is stored";
+    scene.level.world.Clear();  // the services go before their definitions
 }

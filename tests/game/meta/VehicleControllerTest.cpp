@@ -18,9 +18,14 @@
 #include "game/meta/MetaDef.hpp"
 #include "game/meta/VehicleController.hpp"
 #include "support/ScratchDataFolder.hpp"
+#include "toolkit/localization/LocaleDef.hpp"
+#include "toolkit/localization/LocalizationManager.hpp"
 #include "toolkit/save/PersitantDataUtils.hpp"
 
 namespace {
+
+using QEL::Toolkit::Localization::LocaleDef;
+using QEL::Toolkit::Localization::LocalizationManager;
 
 class Vehicles : public ::testing::Test {
 protected:
@@ -189,4 +194,25 @@ TEST(ShippedVehicles, UnlocksAndTheRatioTableLevelAfterLevel) {
         EXPECT_NEAR(ratio, row.ratio, 1e-6f);
     }
     EXPECT_TRUE(database.Problems().empty());
+}
+
+// A vehicle's name is the text of "vehicle_" and its id in lower case; the key itself without a
+// localization service.
+TEST(VehicleDataDef, TheLocalizedNameIsLookedUpByTheLowerCaseId) {
+    RegisterGameTypes();
+    EXPECT_EQ(VehicleDataDef::GetLocalizedName("PickUp"), "vehicle_pickup");
+    Engine::LogCapture log;
+    Engine::AssetDatabase database;
+    Engine::World world;
+    auto* localization = world.CreateObject("Localization")->AddComponent<LocalizationManager>();
+    localization->TestLocale(database.Load<LocaleDef>("locales/French"));
+    ASSERT_NE(localization->CurrentLocale(), nullptr);
+    const std::string french = VehicleDataDef::GetLocalizedName("Scooter");
+    EXPECT_FALSE(french.empty());
+    EXPECT_NE(french, "vehicle_scooter");
+    EXPECT_EQ(VehicleDataDef::GetLocalizedName("SCOOTER"), french);
+    auto* scooter = database.Load<VehicleDataDef>("vehicles/data/Scooter");
+    ASSERT_NE(scooter, nullptr);
+    EXPECT_EQ(scooter->GetLocalizedName(), french) << "by the asset's own name";
+    world.Clear();
 }
