@@ -40,6 +40,9 @@
 #include "toolkit/spawners/PrefabSpawner.hpp"
 #include "toolkit/ui/UIAlignToWorld.hpp"
 #include "toolkit/ui/UIHoldButton.hpp"
+#include "toolkit/ui/UIDebugToggle.hpp"
+#include "toolkit/ui/UIToggleOffGraphic.hpp"
+#include "toolkit/core/FpsCounter.hpp"
 #include "toolkit/ui/UIIncrementableCounter.hpp"
 #include "toolkit/ui/UIIncrementableGauge.hpp"
 #include "toolkit/ui/UIInputBlocker.hpp"
@@ -115,6 +118,9 @@ void RegisterToolkitTypes() {
     Engine::RegisterType<UI::UIMenuBase>();
     Engine::RegisterType<UI::UIMenusController>();
     Engine::RegisterType<UI::UIHoldButton>();
+    Engine::RegisterType<UI::UIDebugToggle>();
+    Engine::RegisterType<UI::UIToggleOffGraphic>();
+    Engine::RegisterType<FpsCounter>();
     Engine::RegisterType<UI::UITouchable>();
     Engine::RegisterType<UINonDrawingGraphic>();
     Engine::RegisterType<UIAlignToWorldPosition>();
