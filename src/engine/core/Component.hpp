@@ -17,6 +17,9 @@ class World;
 class Collider;
 class Camera;
 
+// The engine's own kinds that per-frame walks look for, so that they find them without a cast.
+enum class ComponentKind : uint8_t { Other, Graphic, CanvasGroup };
+
 class Component : public Object {
 public:
     Component() = default;
@@ -54,6 +57,8 @@ public:
 
     // Lifecycle calls, made by the world.
 protected:
+    explicit Component(ComponentKind kind) : kind_(kind) {}
+
     // Once, when the object is first active in the hierarchy (at once for a component added to
     // an active object).
     virtual void Awake() {}
@@ -110,6 +115,7 @@ public:
         }
     }
 
+    ComponentKind Kind() const { return kind_; }
     bool HasAwoken() const { return awoken_; }
     bool HasStarted() const { return started_; }
     bool IsBeingDestroyed() const { return destroying_; }
@@ -120,6 +126,7 @@ private:
     void ReportFailure(const char* call, const char* what);
 
     SceneObject* owner_ = nullptr;
+    ComponentKind kind_ = ComponentKind::Other;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -47,13 +47,15 @@ void Walk(const SceneObject& object, CanvasGroupState state,
           const std::function<void(Graphic&, const CanvasGroupState&)>& fn) {
     if (!object.IsActiveInHierarchy()) return;
     for (const auto& c : object.Components()) {
-        if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->IsActiveAndEnabled()) {
-            state = group->Apply(state);
-        }
+        if (c->Kind() != ComponentKind::CanvasGroup) continue;
+        const auto& group = static_cast<const CanvasGroup&>(*c);
+        if (group.IsActiveAndEnabled()) state = group.Apply(state);
     }
     for (size_t i = 0; i < object.Components().size(); ++i) {
-        auto* graphic = dynamic_cast<Graphic*>(object.Components()[i].get());
-        if (graphic != nullptr && graphic->IsActiveAndEnabled()) fn(*graphic, state);
+        Component& c = *object.Components()[i];
+        if (c.Kind() != ComponentKind::Graphic) continue;
+        auto& graphic = static_cast<Graphic&>(c);
+        if (graphic.IsActiveAndEnabled()) fn(graphic, state);
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.GetChild(i), state, fn);
 }

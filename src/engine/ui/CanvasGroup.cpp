@@ -20,8 +20,9 @@ CanvasGroupState CanvasGroup::StateAt(const SceneObject& object) {
     for (const SceneObject* o = &object; o != nullptr; o = o->GetParent()) {
         bool ignores = false;
         for (const auto& c : o->Components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-            if (group == nullptr || !group->IsEnabled() || group->IsBeingDestroyed()) continue;
+            if (c->Kind() != ComponentKind::CanvasGroup) continue;
+            const auto* group = static_cast<const CanvasGroup*>(c.get());
+            if (!group->IsEnabled() || group->IsBeingDestroyed()) continue;
             groups.push_back(group);
             ignores = ignores || group->ignoreParentGroups;
         }

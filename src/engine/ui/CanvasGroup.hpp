@@ -17,6 +17,7 @@ struct CanvasGroupState {
 
 class CanvasGroup final : public Component {
 public:
+    CanvasGroup() : Component(ComponentKind::CanvasGroup) {}
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

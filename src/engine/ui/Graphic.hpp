@@ -18,6 +18,7 @@ class UIMeshBuilder;
 
 class Graphic : public Component {
 public:
+    Graphic() : Component(ComponentKind::Graphic) {}
     Color color = Color::White();
     // Takes part in hit tests of the event system.
     bool raycastTarget = true;
