@@ -5,6 +5,7 @@
 // listeners whose owner has been destroyed are skipped.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,20 +31,22 @@ public:
 
     // Adds a listener; with an owner, the listener is skipped once the owner is destroyed.
     ListenerId Add(Function function, const Object* owner = nullptr) {
-        auto next = std::make_shared<std::vector<Entry>>(listeners_ ? *listeners_ : std::vector<Entry>{});
+        std::vector<Entry>& list = Writable();
+        // Listeners of destroyed owners go when the list would grow, so a long-lived event that
+        // short-lived objects listen to stays as long as its live listeners.
+        if (list.size() == list.capacity()) std::erase_if(list, [](const Entry& e) { return e.Dead(); });
         ListenerId id = detail::NextListenerId();
-        next->push_back({id, std::move(function), owner ? owner->Life() : nullptr, owner != nullptr});
-        listeners_ = std::move(next);
+        list.push_back({id, std::move(function), owner ? owner->Life() : nullptr, owner != nullptr});
         return id;
     }
     bool Remove(ListenerId id) {
         if (!listeners_) return false;
-        auto next = std::make_shared<std::vector<Entry>>(*listeners_);
-        auto before = next->size();
-        std::erase_if(*next, [id](const Entry& e) { return e.id == id; });
-        bool removed = next->size() != before;
-        listeners_ = std::move(next);
-        return removed;
+        auto it =
+            std::find_if(listeners_->begin(), listeners_->end(), [id](const Entry& e) { return e.id == id; });
+        if (it == listeners_->end()) return false;
+        std::vector<Entry>& list = Writable();
+        std::erase_if(list, [id](const Entry& e) { return e.id == id; });
+        return true;
     }
     void Clear() { listeners_.reset(); }
     size_t Count() const { return listeners_ ? listeners_->size() : 0; }
@@ -51,10 +54,10 @@ public:
 
     void Invoke(Args... args) const {
         // Hold this raise's list: changes made by listeners build a new one.
-        std::shared_ptr<const std::vector<Entry>> snapshot = listeners_;
+        const std::shared_ptr<const std::vector<Entry>> snapshot = listeners_;
         if (!snapshot) return;
         for (const Entry& e : *snapshot) {
-            if (e.hasOwner && (!e.ownerLife || e.ownerLife->object == nullptr)) continue;
+            if (e.Dead()) continue;
             e.function(args...);
         }
     }
@@ -65,8 +68,17 @@ private:
         Function function;
         std::shared_ptr<ObjectLife> ownerLife;
         bool hasOwner;
+        bool Dead() const { return hasOwner && (!ownerLife || ownerLife->object == nullptr); }
     };
-    std::shared_ptr<const std::vector<Entry>> listeners_;
+    // The list to change: edited in place unless a raise in progress holds it, then copied.
+    std::vector<Entry>& Writable() {
+        if (!listeners_)
+            listeners_ = std::make_shared<std::vector<Entry>>();
+        else if (listeners_.use_count() > 1)
+            listeners_ = std::make_shared<std::vector<Entry>>(*listeners_);
+        return *listeners_;
+    }
+    std::shared_ptr<std::vector<Entry>> listeners_;
 };
 
 // A constant argument written in data for a persistent listener.

@@ -68,3 +68,24 @@ TEST(Event, DataListenersRunFirstInOrderThenCodeListeners) {
     EXPECT_EQ(calls, (std::vector<std::string>{"code"}));
     SetPersistentCallRunner(nullptr);
 }
+
+// Objects that come and go (pooled decorations, sections of each level) listen to long-lived
+// events: the listeners of destroyed owners must not pile up across levels.
+TEST(Event, ListenersOfDestroyedOwnersDoNotPileUp) {
+    World world;
+    Event<> event;
+    int calls = 0;
+    for (int level = 0; level < 200; ++level) {
+        std::vector<SceneObject*> objects;
+        for (int i = 0; i < 10; ++i) {
+            SceneObject* o = world.CreateObject("Listener");
+            event.AddListener([&] { ++calls; }, o->AddComponent<Component>());
+            objects.push_back(o);
+        }
+        for (SceneObject* o : objects) world.DestroyImmediate(o);
+    }
+    event.AddListener([&] { ++calls; });
+    EXPECT_LT(event.ListenerCount(), 64u);
+    event.Invoke();
+    EXPECT_EQ(calls, 1);
+}
