@@ -76,6 +76,7 @@
 #include "game/services/MetaVesk.hpp"
 #include "game/ui/GameIcons.hpp"
 #include "game/ui/UIMenu.hpp"
+#include "game/ui/UIMenusRegistration.hpp"
 #include "game/ui/UIRootController.hpp"
 #include "toolkit/ToolkitTypeRegistration.hpp"
 
@@ -188,4 +189,5 @@ void RegisterGameTypes() {
     // ui
     Engine::RegisterType<UIMenu>();
     Engine::RegisterType<UIRootController>();
+    RegisterMenuTypes();
 }
