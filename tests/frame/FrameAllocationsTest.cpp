@@ -15,6 +15,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/meta/VehicleDataDef.hpp"
 #include "support/ShippedGame.hpp"
@@ -181,6 +182,13 @@ TEST(FrameAllocations, ReusedEngineStorage) {
     particles->main.duration = 0.2f;
     particles->emission.rateOverTime = 200.0f;
     particles->emission.bursts.push_back({});
+    // Nested canvas groups, the inner one ignoring its parents, over a leaf (a button's question).
+    Engine::SceneObject* outer = world.CreateObject("Outer");
+    outer->AddComponent<Engine::CanvasGroup>()->alpha = 0.5f;
+    Engine::SceneObject* inner = world.CreateObject("Inner", outer);
+    inner->AddComponent<Engine::CanvasGroup>()->interactable = false;
+    Engine::SceneObject* leaf = world.CreateObject("Leaf", world.CreateObject("Middle", inner));
+    Engine::CanvasGroupState groupState;
     std::vector<Idle*> spares;
     for (int i = 0; i < 2; ++i) spares.push_back(world.CreateObject("Spare")->AddComponent<Idle>());
     world.TickFrames(2, kFrame);
@@ -209,6 +217,12 @@ TEST(FrameAllocations, ReusedEngineStorage) {
              spares.pop_back();
              world.TickFrames(2, kFrame);
          }},
+        {"the canvas-group state at an object",
+         [&] {
+             groupState = Engine::CanvasGroup::StateAt(*leaf);
+             inner->GetComponent<Engine::CanvasGroup>()->ignoreParentGroups =
+                 !inner->GetComponent<Engine::CanvasGroup>()->ignoreParentGroups;
+         }},
         {"a particle system played through",
          [&] {
              particles->Play(false);
@@ -219,6 +233,16 @@ TEST(FrameAllocations, ReusedEngineStorage) {
         c.run();  // warms up
         EXPECT_EQ(AllocationsOf(c.run), 0u) << c.name;
     }
+    // The groups' state itself, with the inner group ignoring its parents and not.
+    inner->GetComponent<Engine::CanvasGroup>()->ignoreParentGroups = true;
+    groupState = Engine::CanvasGroup::StateAt(*leaf);
+    EXPECT_FLOAT_EQ(groupState.alpha, 1.0f);
+    EXPECT_FALSE(groupState.interactable);
+    inner->GetComponent<Engine::CanvasGroup>()->ignoreParentGroups = false;
+    groupState = Engine::CanvasGroup::StateAt(*leaf);
+    EXPECT_FLOAT_EQ(groupState.alpha, 0.5f);
+    EXPECT_FALSE(groupState.interactable);
+    EXPECT_TRUE(Engine::CanvasGroup::StateAt(*outer).interactable);
 }
 
 // Level 1 (short, the tutorial) and level 151 (12 sections, many vehicles and zombies).
