@@ -13,7 +13,8 @@ namespace App {
 const char* UsageLine() {
     return "usage: wreckway [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--assets DIR] "
            "[--check-assets] [--size WxH] [--screenshot FILE] [--overlay] [--input FILE] [--scene NAME] "
-           "[--seed S] [--level N] [--levels A..B] [--stats FILE] [--help]";
+           "[--seed S] [--level N] [--levels A..B] [--stats FILE] [--record FILE] [--bot] [--bot-skill 0..1] "
+           "[--hash-debug-password] [--help]";
 }
 
 namespace {
@@ -87,6 +88,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.assetsDir = std::filesystem::path(v);
         } else if (a == "--check-assets") {
             options.checkAssets = true;
+        } else if (a == "--hash-debug-password") {
+            options.hashDebugPassword = true;
         } else if (a == "--size") {
             if (!value(v)) return false;
             size_t x = v.find('x');
@@ -115,6 +118,25 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.stats = std::filesystem::path(v);
+        } else if (a == "--record") {
+            if (!value(v)) return false;
+            std::error_code ec;
+            if (v.empty() || std::filesystem::is_directory(v, ec)) {
+                error = v.empty() ? "--record needs a file to write, not an empty name"
+                                  : "--record needs a file to write, not the folder '" + v + "'";
+                return false;
+            }
+            options.record = std::filesystem::path(v);
+        } else if (a == "--bot") {
+            options.bot = true;
+        } else if (a == "--bot-skill") {
+            float skill = 0;
+            if (!value(v)) return false;
+            if (!ParseFloat(v, skill) || !(skill >= 0.0f && skill <= 1.0f)) {
+                error = "--bot-skill needs a number from 0 to 1, not '" + v + "'";
+                return false;
+            }
+            options.botSkill = skill;
         } else if (a == "--scene") {
             if (!value(v)) return false;
             options.scene = v;

@@ -30,6 +30,11 @@ struct Options {
     std::optional<int> seed;       // --seed S: the seed of the first level generated
     std::optional<int64_t> level;  // --level N: the first run's level index (0 is level 1)
     // --level and --levels take indices from 0 to kMaxLevelIndex (game/levelgen/ProgressionDef.hpp).
+    // --record FILE: write the run's input in the --input format, for replay
+    std::optional<std::filesystem::path> record;
+    bool bot = false;                // --bot: a bot plays (with --levels A..B: each level in turn)
+    float botSkill = 1.0f;           // --bot-skill 0..1: 1 reacts at once and aims true
+    bool hashDebugPassword = false;  // --hash-debug-password: print the debug lock's hash line
     bool help = false;
 };
 

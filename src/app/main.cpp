@@ -5,9 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "BotTool.hpp"
+#include "DebugPassword.hpp"
 #include "Game.hpp"
 #include "LevelTool.hpp"
 #include "Options.hpp"
+#include "Recorder.hpp"
 #include "Runtime.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
@@ -23,13 +26,17 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "wreckway: {}\n{}\n", error, App::UsageLine());
         return 2;
     }
+    // A recording's first line carries the options it was made with.
+    if (options.inputFile) App::AdoptRecordedOptions(*options.inputFile, options);
     if (options.help) {
         fmt::print("{}\n", App::UsageLine());
         return 0;
     }
+    if (options.hashDebugPassword) return App::PrintDebugPasswordHash(stdin, stdout, stderr);
 
     App::RegisterAllTypes();
     if (options.assetsDir) Engine::AssetDatabase::SetSharedRoot(*options.assetsDir);
+    if (options.levels && options.bot) return App::RunBotTool(options, stdout);
     if (options.levels) return App::RunLevelTool(options, stdout);
     if (options.checkAssets) {
         std::filesystem::path folder = options.assetsDir.value_or(Engine::AssetDatabase::DefaultRoot());
@@ -51,7 +58,20 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    Bot* bot = options.bot
+                   ? world.AddSystem(std::make_unique<Bot>(options.botSkill, options.seed.value_or(1)))
+                   : nullptr;
+    App::InputRecorder* recorder =
+        options.record ? world.AddSystem(std::make_unique<App::InputRecorder>(options)) : nullptr;
+
     int code = runtime.Run(world);
+    if (recorder != nullptr && !recorder->Write(*options.record, error)) {
+        fmt::print(stderr, "wreckway: {}\n", error);
+        code = 1;
+    }
+    if (bot != nullptr) {
+        for (const BotRunResult& result : bot->Results()) fmt::print("bot: {}\n", result.Line());
+    }
     fmt::print("{}\n", App::GameSummary(world, runtime.FrameTimeSummary()));
     if (code == 0 && options.headless && !App::CheckContentOfRun(options, error)) {
         fmt::print(stderr, "wreckway: {}\n", error);

@@ -1,0 +1,103 @@
+#include "BotTool.hpp"
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "Game.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/World.hpp"
+#include "game/core/AppController.hpp"
+#include "game/core/CoreController.hpp"
+
+namespace App {
+
+namespace {
+// A data folder of the tool's own for as long as it runs: the bot's wins never touch a save.
+class BotDataFolder {
+public:
+    BotDataFolder() : previous_(Engine::Application::Get().PersistentDataPath()) {
+        path_ = std::filesystem::temp_directory_path() /
+                fmt::format("wreckway-bot-{:08x}", std::random_device{}());
+        Engine::Application::Get().SetPersistentDataPath(path_);
+    }
+    ~BotDataFolder() {
+        Engine::Application::Get().SetPersistentDataPath(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    BotDataFolder(const BotDataFolder&) = delete;
+    BotDataFolder& operator=(const BotDataFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+}  // namespace
+
+int RunBotTool(const Options& options, std::FILE* out, std::vector<BotRunResult>* results) {
+    const auto [first, last] = *options.levels;
+    Options game = options;
+    game.headless = true;
+    game.inputFile.reset();
+    game.levels.reset();
+    game.level = first;
+    const BotDataFolder dataFolder;  // outlives the world
+    Engine::World world;
+    std::string error;
+    if (!StartGame(world, game, error)) {
+        fmt::print(stderr, "wreckway: {}\n", error);
+        return 2;
+    }
+    AppController* app = world.FindObjectOfType<AppController>(true);
+    if (app == nullptr || world.FindObjectOfType<CoreController>(true) == nullptr) {
+        fmt::print(stderr, "wreckway: the scene '{}' has no application and run controllers for the bot\n",
+                   game.scene);
+        return 2;
+    }
+    Bot* bot = world.AddSystem(std::make_unique<Bot>(options.botSkill, options.seed.value_or(1)));
+    const float dt = options.fixedDt.value_or(0.02f);
+    const auto framesPerLevel = static_cast<int64_t>(kBotLevelTimeLimit / dt) + 1;
+    int won = 0;
+    int64_t scores = 0, payouts = 0;
+    std::vector<BotRunResult> all;
+    for (int64_t index = first; index <= last; ++index) {
+        const size_t before = bot->Results().size();
+        // The end screen's tap warms up the level the application controller is told.
+        app->firstLevel = index;
+        app->firstSeed = options.seed;
+        int64_t frame = 0;
+        while (bot->Results().size() == before && frame < framesPerLevel && !world.QuitRequested()) {
+            world.Tick(dt);
+            ++frame;
+        }
+        BotRunResult result;
+        if (bot->Results().size() > before) {
+            result = bot->Results()[before];
+        } else {
+            result.levelIdx = index;
+            result.cause = fmt::format("not over after {:.0f} s", kBotLevelTimeLimit);
+            // Skip to the next level without the end screen.
+            app->firstLevel = index + 1;
+            app->firstSeed = options.seed;
+            if (index < last) app->Quit();
+        }
+        if (result.won) ++won;
+        scores += result.score;
+        payouts += result.payout;
+        fmt::print(out, "{}\n", result.Line());
+        std::fflush(out);
+        all.push_back(result);
+    }
+    const int64_t count = last - first + 1;
+    fmt::print(out, "bot: {} level(s), {} won, {} lost, skill {:.2f}, mean score {:.1f}, total payout {}\n",
+               count, won, count - won, options.botSkill,
+               static_cast<double>(scores) / static_cast<double>(count), payouts);
+    world.SendApplicationQuit();
+    if (results != nullptr) *results = std::move(all);
+    return 0;
+}
+
+}  // namespace App

@@ -1,0 +1,364 @@
+#include "game/bot/Bot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Input.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
+#include "game/core/CoreController.hpp"
+#include "game/core/CoreDef.hpp"
+#include "game/core/ScoreController.hpp"
+#include "game/runner/DamageScript.hpp"
+#include "game/runner/HelperCatchVehicule.hpp"
+#include "game/runner/Player.hpp"
+#include "game/runner/SwerveRunnerRotation.hpp"
+#include "game/runner/Vehicule.hpp"
+#include "game/runner/WinZone.hpp"
+
+namespace {
+constexpr int kFinger = 0;
+// How far ahead the bot looks for hazards, in metres (the camera shows more).
+constexpr float kLookAhead = 45.0f;
+// Steering gain: degrees of heading per metre away from the lane.
+constexpr float kDegreesPerMetre = 6.0f;
+constexpr float kPi = 3.14159265f;
+const PlayerDef kNoPlayerDef{};
+
+// The sideways extent of an object's colliders in world x: its middle and half width.
+bool WidthOf(const Engine::SceneObject& object, float& middle, float& halfWidth) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const Engine::Collider* c : object.GetComponentsInChildren<Engine::Collider>()) {
+        const Engine::ColliderShape shape = c->DescribeShape();
+        const Engine::Transform& t = c->GetTransform();
+        const glm::vec3 scale = glm::abs(t.GetLossyScale());
+        float half = 0.5f;
+        if (shape.kind == Engine::ColliderShape::Kind::Box) {
+            half = 0.5f * std::max(shape.size.x * scale.x, shape.size.z * scale.z);
+        } else if (shape.kind != Engine::ColliderShape::Kind::Mesh) {
+            half = shape.radius * std::max(scale.x, scale.z);
+        }
+        const float x = t.TransformPoint(shape.center).x;
+        lo = std::min(lo, x - half);
+        hi = std::max(hi, x + half);
+    }
+    if (lo > hi) return false;
+    middle = 0.5f * (lo + hi);
+    halfWidth = std::min(0.5f * (hi - lo), 30.0f);
+    return true;
+}
+
+float YawDegrees(const Engine::Transform& t) {
+    const glm::vec3 f = t.Forward();
+    return std::atan2(f.x, f.z) * 180.0f / kPi;
+}
+
+// The vehicle the runner sits on: none on foot or in the air.
+Vehicule* RiddenBy(const Engine::World& world, const Player& player) {
+    if (player.IsRunning() || player.IsJumping()) return nullptr;
+    for (Vehicule* v : world.FindObjectsOfType<Vehicule>()) {
+        if (v->Rider() == &player) return v;
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::string BotRunResult::Line() const {
+    return fmt::format(
+        "level {} seed {}: {} score={} mult={:.1f} payout={} time={:.1f} catches={} mounts={}{}",
+        levelIdx + 1, seed, won ? "won" : "lost", score, mult, payout, time, catches, mounts,
+        won ? std::string() : fmt::format(" cause=\"{}\"", cause));
+}
+
+Bot::Bot(float skill, int32_t seed) : skill_(std::clamp(skill, 0.0f, 1.0f)), random_(seed) {}
+
+void Bot::Press(Engine::World& world, glm::vec2 at) {
+    world.GetInput().QueueTouchDown(kFinger, at);
+    finger_ = Finger::Down;
+    fingerPos_ = at;
+}
+
+void Bot::MoveTo(Engine::World& world, glm::vec2 at) {
+    world.GetInput().QueueTouchMove(kFinger, at);
+    fingerPos_ = at;
+}
+
+void Bot::Release(Engine::World& world) {
+    world.GetInput().QueueTouchUp(kFinger, fingerPos_);
+    finger_ = Finger::Up;
+}
+
+bool Bot::Visible(const Engine::World& world, const glm::vec3& point) const {
+    const Engine::Camera* camera = Engine::Camera::Main(world);
+    if (camera == nullptr) return true;
+    const glm::vec3 v = camera->WorldToViewportPoint(point);
+    return v.z > 0.0f && v.z < camera->farClipPlane && v.x > -0.1f && v.x < 1.1f && v.y > -0.1f && v.y < 1.1f;
+}
+
+float Bot::ChooseLane(float x0, float goal, float band, float lateralPerMetre, float clearance,
+                      const std::vector<Hazard>& hazards) {
+    float best = std::clamp(goal, -band, band);
+    float bestCost = 1e30f;
+    // Half-metre lanes across the band: at most a few hundred candidates.
+    const int lanes = static_cast<int>(std::min(band, 100.0f) * 2.0f);
+    for (int i = -lanes; i <= lanes; ++i) {
+        const float x = 0.5f * static_cast<float>(i);
+        float cost = std::abs(x - goal) + 0.2f * std::abs(x - x0);
+        for (const Hazard& h : hazards) {
+            // Where the runner is when it reaches the hazard, heading for x as fast as it turns.
+            const float reach = h.ahead * lateralPerMetre;
+            const float at = x0 + std::clamp(x - x0, -reach, reach);
+            if (std::abs(at - h.x) < h.halfWidth + clearance) cost += 1000.0f / (1.0f + 0.05f * h.ahead);
+        }
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = x;
+        }
+    }
+    return best;
+}
+
+void Bot::Steer(Engine::World& world, Player& player, float targetX, float rotationSpeed, float turnLimit) {
+    const Engine::Transform& t = player.GetTransform();
+    const float yaw = YawDegrees(t);
+    const float limit = 0.9f * turnLimit;
+    const float desired = std::clamp((targetX - t.GetPosition().x) * kDegreesPerMetre, -limit, limit);
+    // A drag turns the heading only in the frame it is made, by at most the turning rate.
+    const float most = rotationSpeed * world.GetClock().FixedDeltaTime();
+    const float request = std::clamp(desired - yaw, -most, most);
+    if (std::abs(request) < 0.2f) return;
+    const float sensitivity =
+        player.swerveRunnerRotation ? player.swerveRunnerRotation->rotationSensibility : 0.3f;
+    const float height = static_cast<float>(Engine::Screen::Height());
+    const float width = static_cast<float>(Engine::Screen::Width());
+    if (sensitivity <= 0.0f || height <= 0.0f) return;
+    const float dx = request * height / (sensitivity * 360.0f);
+    const float x = std::clamp(fingerPos_.x + dx, 2.0f, width - 2.0f);
+    if (x == fingerPos_.x) {
+        // At the screen's edge: on foot the finger can lift and come back in the middle.
+        if (player.IsRunning()) Release(world);
+        return;
+    }
+    MoveTo(world, {x, fingerPos_.y});
+}
+
+void Bot::Track(Engine::World& world, CoreController& core, Player* player) {
+    const GameStateType* state = core.GameStateMachine.CurrentState();
+    const Engine::Clock& clock = world.GetClock();
+    if (state == &core.GS_STARTED && !inRun_) {
+        inRun_ = true;
+        current_ = BotRunResult{};
+        current_.levelIdx = core.CurrentLevelIdx();
+        current_.seed = core.currentSeed;
+        startTime_ = clock.Time();
+        wasJumping_ = false;
+        wasRiding_ = player != nullptr && RiddenBy(world, *player) != nullptr;
+        lastPathTime_ = -1.0f;
+    }
+    if (!inRun_) return;
+    if (player != nullptr) {
+        const bool riding = RiddenBy(world, *player) != nullptr;
+        if (riding && !wasRiding_) {
+            if (wasJumping_) {
+                ++current_.catches;
+            } else {
+                ++current_.mounts;
+            }
+        }
+        wasRiding_ = riding;
+        wasJumping_ = player->IsJumping();
+        const float now = clock.Time();
+        if ((lastPathTime_ < 0.0f || now - lastPathTime_ >= 0.25f) && path_.size() < 1'000'000) {
+            const glm::vec3 p = player->GetTransform().GetPosition();
+            path_.emplace_back(p.x, p.z);
+            lastPathTime_ = now;
+        }
+    }
+    if (state != &core.GS_WON && state != &core.GS_GAME_OVER) return;
+    inRun_ = false;
+    current_.won = state == &core.GS_WON;
+    if (const ScoreController* score = core.scoreController.Get()) current_.score = score->Score();
+    current_.mult = current_.won ? core.multCurrency : 1.0f;
+    current_.payout = core.currenciesController.CurrenciesWon();
+    current_.time = clock.Time() - startTime_;
+    if (!current_.won) {
+        current_.cause = "ran into something";
+        if (player != nullptr) {
+            const glm::vec3 p = player->GetTransform().GetPosition();
+            float nearest = 6.0f;
+            for (const DamageScript* d : world.FindObjectsOfType<DamageScript>()) {
+                if (d->vehicule) continue;
+                const float dist = glm::length(d->GetTransform().GetPosition() - p);
+                if (dist < nearest) {
+                    nearest = dist;
+                    current_.cause = fmt::format("hit {} on foot", d->GetSceneObject()->Name());
+                }
+            }
+        }
+    }
+    results_.push_back(current_);
+}
+
+void Bot::PollEvents(Engine::World& world) {
+    CoreController* core = world.FindObjectOfType<CoreController>(true);
+    if (core == nullptr) return;
+    Player* player = core->CurrentPlayer();
+    Track(world, *core, player);
+    const GameStateType* state = core->GameStateMachine.CurrentState();
+    const double now = world.GetClock().UnscaledTimeAsDouble();
+    const glm::vec2 home(0.5f * static_cast<float>(Engine::Screen::Width()),
+                         0.3f * static_cast<float>(Engine::Screen::Height()));
+    if (state == &core->GS_STARTED && player != nullptr) {
+        Started(world, *core, *player);
+        return;
+    }
+    // Off a run: a tap, now and then (the start screen, the end screens).
+    if (finger_ == Finger::Down) {
+        Release(world);
+    } else if ((state == &core->GS_WARMUP || tapAfterRun_) && now - lastTap_ > 0.5) {
+        Press(world, home);
+        lastTap_ = now;
+        freshPress_ = true;
+    }
+}
+
+void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
+    const Engine::Clock& clock = world.GetClock();
+    const double now = clock.UnscaledTimeAsDouble();
+    const glm::vec2 home(0.5f * static_cast<float>(Engine::Screen::Width()),
+                         0.3f * static_cast<float>(Engine::Screen::Height()));
+    // The press that started the run was the start's: lift it before playing.
+    if (freshPress_) {
+        freshPress_ = false;
+        if (finger_ == Finger::Down) {
+            Release(world);
+            return;
+        }
+    }
+    const PlayerDef& def = core.def ? core.def->player : kNoPlayerDef;
+    Vehicule* ridden = RiddenBy(world, player);
+    const glm::vec3 p = player.GetTransform().GetPosition();
+
+    if (player.IsJumping()) {
+        // In the air: lift, then press once a vehicle below is marked for the catch.
+        if (finger_ == Finger::Down && !pressedInAir_) {
+            Release(world);
+            return;
+        }
+        const bool marked = player.cercleHelp && player.cercleHelp->currentCatch;
+        if (!marked) {
+            markedSince_ = -1.0;
+        } else if (markedSince_ < 0.0) {
+            markedSince_ = now;
+        }
+        if (finger_ == Finger::Up && marked && now - markedSince_ >= ReactionTime() * 0.5) {
+            Press(world, home);
+            pressedInAir_ = true;
+        }
+        return;
+    }
+    pressedInAir_ = false;
+    markedSince_ = -1.0;
+    if (finger_ == Finger::Up) {
+        Press(world, home);
+        return;
+    }
+    if (clock.TimeScale() == 0.0f && ridden != nullptr && !player.IsWinning()) {
+        // Time stands still until the finger lifts (the first level's lesson).
+        Release(world);
+        return;
+    }
+
+    // What is ahead, in view.
+    const int strength = ridden != nullptr ? ridden->life : 0;
+    std::vector<Hazard> hazards;
+    float smashX = 0.0f, smashAhead = 1e9f;
+    for (const DamageScript* d : world.FindObjectsOfType<DamageScript>()) {
+        if (d->vehicule || !d->canBeDestroy()) continue;
+        const glm::vec3 o = d->GetTransform().GetPosition();
+        const float ahead = o.z - p.z;
+        if (ahead < -1.0f || ahead > kLookAhead || !Visible(world, o)) continue;
+        Hazard h;
+        if (!WidthOf(*d->GetSceneObject(), h.x, h.halfWidth)) {
+            h.x = o.x;
+            h.halfWidth = 1.0f;
+        }
+        h.ahead = std::max(ahead, 0.0f);
+        if (ridden != nullptr && d->nbrDamage < strength) {
+            // A vehicle knocks the weaker ones away, for points.
+            if (ahead > 2.0f && ahead < smashAhead) {
+                smashAhead = ahead;
+                smashX = h.x;
+            }
+            continue;
+        }
+        hazards.push_back(h);
+    }
+    Vehicule* next = nullptr;
+    float nextAhead = 1e9f;
+    for (Vehicule* v : world.FindObjectsOfType<Vehicule>()) {
+        if (v == ridden || !v->canBeUse || v->Rider() != nullptr) continue;
+        const glm::vec3 o = v->GetTransform().GetPosition();
+        const float ahead = o.z - p.z;
+        if (ahead < 1.0f || ahead > 2.0f * kLookAhead || !Visible(world, o)) continue;
+        if (ahead < nextAhead) {
+            nextAhead = ahead;
+            next = v;
+        }
+    }
+
+    float goal = p.x;
+    if (player.IsWinning()) {
+        // The end area: the farthest win zone in view.
+        float farthest = -1e9f;
+        for (const WinZone* zone : world.FindObjectsOfType<WinZone>()) {
+            const glm::vec3 o = zone->GetTransform().GetPosition();
+            if (o.z > farthest && Visible(world, o)) {
+                farthest = o.z;
+                goal = o.x;
+            }
+        }
+    } else if (ridden == nullptr) {
+        if (next != nullptr) goal = next->GetTransform().GetPosition().x;
+    } else {
+        const float fuel = ridden->GetRatioFuel();
+        if (next != nullptr && fuel < 0.5f) {
+            goal = next->GetTransform().GetPosition().x;
+            // Jump off where the flight ends over the next vehicle, lined up with it.
+            const float flight = ridden->speed * std::max(def.timeFly, 0.1f);
+            const float yaw = YawDegrees(player.GetTransform()) * kPi / 180.0f;
+            const float landingX = p.x + nextAhead * std::tan(yaw);
+            if (nextAhead > 0.45f * flight && nextAhead < 0.95f * flight &&
+                std::abs(landingX - goal) < 1.5f) {
+                Release(world);
+                return;
+            }
+        } else if (smashAhead < kLookAhead) {
+            goal = smashX;
+        }
+    }
+
+    if (now >= nextDecision_) {
+        nextDecision_ = now + ReactionTime();
+        aimError_ = static_cast<float>(random_.NextDouble() * 2.0 - 1.0) * (1.0f - skill_) * 2.5f;
+        float riderHalf = 0.5f;
+        if (ridden != nullptr) {
+            float middle = 0.0f;
+            if (!WidthOf(*ridden->GetSceneObject(), middle, riderHalf)) riderHalf = 1.2f;
+        }
+        const float band = player.swerveRunnerRotation ? player.swerveRunnerRotation->deltaMax : 20.0f;
+        const float turn = std::max(def.maxRotationAngle, 1.0f) * 0.6f * kPi / 180.0f;
+        const float clearance = riderHalf + 0.2f + 0.5f * skill_;
+        targetX_ = ChooseLane(p.x, goal + aimError_, band, std::tan(turn), clearance, hazards);
+    }
+    const float rotationSpeed =
+        player.swerveRunnerRotation ? player.swerveRunnerRotation->rotationSpeed : def.maxRotationSpeed;
+    Steer(world, player, targetX_, rotationSpeed, std::max(def.maxRotationAngle, 1.0f));
+}
+
+double Bot::ReactionTime() const {
+    return 0.4 * (1.0 - skill_);
+}

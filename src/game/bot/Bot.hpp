@@ -1,0 +1,95 @@
+// A bot that plays runs through the input model, as a player's finger would: it taps to start,
+// holds and drags to steer around what is in front of the camera, rides vehicles, jumps off
+// near the next one before the fuel runs out, presses in the air to catch it, and rides to the
+// farthest win zone. It sums up each run it sees end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Random.hpp"
+#include "engine/core/World.hpp"
+
+class CoreController;
+class Player;
+class Vehicule;
+
+struct BotRunResult {
+    int64_t levelIdx = 0;
+    int seed = 0;
+    bool won = false;
+    int score = 0;
+    float mult = 1.0f;
+    int payout = 0;     // the run's currency
+    float time = 0.0f;  // game seconds from the start to the end
+    int catches = 0;    // vehicles caught in the air
+    int mounts = 0;     // vehicles mounted on foot
+    std::string cause;  // what ended a lost run
+
+    // "level 1 seed 3: won score=... mult=... payout=... time=... catches=... cause=..."
+    std::string Line() const;
+};
+
+class Bot : public Engine::WorldSystem {
+public:
+    // skill 1 reacts at once and aims true; 0 reacts late and aims loosely. seed drives its noise.
+    explicit Bot(float skill = 1.0f, int32_t seed = 1);
+
+    Engine::FramePhase Phase() const override { return Engine::FramePhase::ScriptedEvents; }
+    void PollEvents(Engine::World& world) override;
+
+    const std::vector<BotRunResult>& Results() const { return results_; }
+    // The runner's path over the runs so far (world x and z), one point each 0.25 s of game time.
+    const std::vector<glm::vec2>& Path() const { return path_; }
+    // While off, the bot does not tap on an ended run's screen (the caller picks the next level).
+    void SetTapAfterRun(bool tap) { tapAfterRun_ = tap; }
+
+    // Where a hazard lies across the track: its world x, its half width and its distance ahead.
+    struct Hazard {
+        float x = 0.0f;
+        float halfWidth = 0.0f;
+        float ahead = 0.0f;
+    };
+    // The x to steer for near goal that keeps clear of the hazards, from x0 with at most
+    // lateralPerMetre of sideways movement per metre ahead, inside [-band, band].
+    static float ChooseLane(float x0, float goal, float band, float lateralPerMetre, float clearance,
+                            const std::vector<Hazard>& hazards);
+
+private:
+    enum class Finger { Up, Down };
+    void Press(Engine::World& world, glm::vec2 at);
+    void MoveTo(Engine::World& world, glm::vec2 at);
+    void Release(Engine::World& world);
+    void Started(Engine::World& world, CoreController& core, Player& player);
+    void Steer(Engine::World& world, Player& player, float targetX, float rotationSpeed, float turnLimit);
+    void Track(Engine::World& world, CoreController& core, Player* player);
+    bool Visible(const Engine::World& world, const glm::vec3& point) const;
+    double ReactionTime() const;
+
+    float skill_;
+    Engine::SeededRandom random_;
+    Finger finger_ = Finger::Up;
+    glm::vec2 fingerPos_{0.0f};
+    double lastTap_ = -10.0;
+    double nextDecision_ = 0.0;
+    float targetX_ = 0.0f;
+    float aimError_ = 0.0f;
+    bool tapAfterRun_ = true;
+    bool freshPress_ = false;    // the finger is still on the tap that started the run
+    bool pressedInAir_ = false;  // the catch press of this flight has been made
+    double markedSince_ = -1.0;
+
+    // The run being watched.
+    bool inRun_ = false;
+    BotRunResult current_;
+    float startTime_ = 0.0f;
+    bool wasJumping_ = false;
+    bool wasRiding_ = false;
+    float lastPathTime_ = -1.0f;
+    std::vector<BotRunResult> results_;
+    std::vector<glm::vec2> path_;
+};
