@@ -78,6 +78,7 @@
 #include "game/ui/UIMenu.hpp"
 #include "game/ui/UIMenusRegistration.hpp"
 #include "game/ui/UIRootController.hpp"
+#include "game/ui/UIScreensRegistration.hpp"
 #include "toolkit/ToolkitTypeRegistration.hpp"
 
 void RegisterGameTypes() {
@@ -190,4 +191,5 @@ void RegisterGameTypes() {
     Engine::RegisterType<UIMenu>();
     Engine::RegisterType<UIRootController>();
     RegisterMenuTypes();
+    RegisterScreenTypes();
 }

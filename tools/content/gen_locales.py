@@ -58,6 +58,14 @@ TEXTS = {
     "continue": ("Continue", "Continuer", "Continuar", "Weiter"),
     "revive": ("Revive", "Revivre", "Revivir", "Wiederbeleben"),
     "no_thanks": ("No thanks", "Non merci", "No, gracias", "Nein danke"),
+    "retry": ("Retry", "Réessayer", "Reintentar", "Nochmal"),
+    "pause_quit": ("Quit", "Quitter", "Salir", "Beenden"),
+    "paused": ("Paused", "Pause", "Pausa", "Pause"),
+    "tap_to_resume": ("Tap to resume", "Touchez pour reprendre", "Toca para continuar", "Tippen zum Fortsetzen"),
+    # The first level's prompts during its slow motion and freeze.
+    "keep_pressing": ("Keep pressing", "Restez appuyé", "Sigue pulsando", "Weiter drücken"),
+    "keep_holding": ("Keep holding", "Maintenez", "Mantén pulsado", "Weiter halten"),
+    "release": ("Release", "Relâchez", "Suelta", "Loslassen"),
     "claim_multiplied": ("Claim x{0}", "Récupérer x{0}", "Reclamar x{0}", "x{0} kassieren"),
     # Idle earnings popup.
     "idle_title": ("Welcome back!", "Bon retour !", "¡Bienvenido de nuevo!", "Willkommen zurück!"),

@@ -57,6 +57,7 @@ void AppController::DeclareFields(Engine::FieldDeclarer<AppController>& f) {
         .Field("onCohortChanged", &AppController::onCohortChanged)
         .Field("tapToPlay", &AppController::tapToPlay)
         .Field("endPause", &AppController::endPause, {0, 60})
+        .Field("tapAfterRun", &AppController::tapAfterRun)
         .Field("inputController", &AppController::inputController)
         .Operation("Restart", &AppController::Restart)
         .Operation("Quit", &AppController::Quit)
@@ -191,7 +192,7 @@ void AppController::TapToPlay() {
         }
         return;
     }
-    if (state == &core->GS_WON || state == &core->GS_GAME_OVER) {
+    if (tapAfterRun && (state == &core->GS_WON || state == &core->GS_GAME_OVER)) {
         const double now = GetWorld()->GetClock().UnscaledTimeAsDouble();
         if (endedAt_ < 0.0) endedAt_ = now;
         if (Tapped() && now - endedAt_ >= endPause) Quit();

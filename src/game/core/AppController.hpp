@@ -98,6 +98,8 @@ private:
     // run is the start's own, so the input controller drops it.
     bool tapToPlay = false;
     float endPause = 1.0f;
+    // Off once the end screens lead on from a finished run.
+    bool tapAfterRun = true;
     Engine::Ref<InputController> inputController;
 
     std::unique_ptr<::VehicleController> _vehicleController;

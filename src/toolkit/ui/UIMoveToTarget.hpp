@@ -20,6 +20,8 @@ public:
     Engine::Event<> onMoveDone;
 
     void StartMove();
+    // The horizontal curve, for callers that vary each flight.
+    Engine::AnimationCurve& XCurve() { return xCurve; }
     void OnRelease() override {}
     void OnReset() override {}
 
