@@ -2,6 +2,7 @@
 
 #include "game/core/AppController.hpp"
 #include "game/core/CoreController.hpp"
+#include "game/ui/UIHud.hpp"
 #include "toolkit/ui/UIMenusController.hpp"
 
 void UIRootController::DeclareFields(Engine::FieldDeclarer<UIRootController>& f) {
@@ -19,9 +20,9 @@ void UIRootController::DeclareFields(Engine::FieldDeclarer<UIRootController>& f)
 
 void UIRootController::Awake() {
     for (UIMenu* menu : GetComponentsInChildren<UIMenu>(true)) menu->Setup(appController.Get());
-    // The HUD's coin counter is set up here once the HUD has one.
     AppController* app = appController.Get();
     if (app == nullptr) return;
+    if (UIHud* coins = hud ? hud->GetComponent<UIHud>() : nullptr) coins->Setup(app);
     app->onGameExited.AddListener([this] { OnGameExited(); }, this);
     app->onLevelCleared.AddListener([this] { OnGameWon(); }, this);
     if (CoreController* core = app->coreGame.Get()) {
