@@ -129,6 +129,12 @@ void Bot::Steer(Engine::World& world, Player& player, float targetX, float rotat
     // A drag turns the heading only in the frame it is made, by at most the turning rate.
     const float most = rotationSpeed * world.GetClock().FixedDeltaTime();
     const float request = std::clamp(desired - yaw, -most, most);
+    // A drag turns the heading in the next physics step: the frame after a drag still shows the
+    // old heading, so the bot waits for it instead of asking twice and overshooting.
+    if (steeredLastFrame_) {
+        steeredLastFrame_ = false;
+        return;
+    }
     if (std::abs(request) < 0.2f) return;
     const float sensitivity =
         player.swerveRunnerRotation ? player.swerveRunnerRotation->rotationSensibility : 0.3f;
@@ -143,6 +149,7 @@ void Bot::Steer(Engine::World& world, Player& player, float targetX, float rotat
         return;
     }
     MoveTo(world, {x, fingerPos_.y});
+    steeredLastFrame_ = true;
 }
 
 void Bot::Track(Engine::World& world, CoreController& core, Player* player) {

@@ -82,6 +82,7 @@ private:
     bool freshPress_ = false;    // the finger is still on the tap that started the run
     bool pressedInAir_ = false;  // the catch press of this flight has been made
     double markedSince_ = -1.0;
+    bool steeredLastFrame_ = false;
 
     // The run being watched.
     bool inRun_ = false;
