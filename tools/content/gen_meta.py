@@ -10,9 +10,8 @@ levels, so the first level of every upgrade costs about two won levels.
 """
 
 import json
-from pathlib import Path
 
-ASSETS = Path(__file__).resolve().parents[2] / "assets"
+from gen_run_content import ASSETS, read, ref, write
 
 # The ids the runner template (jumpAddID, addLifeVehiculeID) and the application controller
 # (idleTypeId) name.
@@ -27,23 +26,6 @@ IDLE = {"minIdleDurationSeconds": 600, "maxIdleDurationSeconds": 7200, "rewarded
 ROSTER = ["Scooter", "Buggy", "Pickup", "Truck", "Tank"]
 # The upgrade whose value is the idle earnings per hour.
 IDLE_TYPE_ID = "upgrade_idle"
-
-
-def write(name, data):
-    path = ASSETS / (name + ".json")
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=2) + "\n")
-
-
-def read(name):
-    return json.loads((ASSETS / (name + ".json")).read_text())
-
-
-def ref(path, component=None):
-    out = {"ref": path}
-    if component:
-        out["component"] = component
-    return out
 
 
 def unlock_level(vehicle):

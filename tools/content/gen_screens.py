@@ -12,9 +12,9 @@ window a wider one: everything is anchored to an edge or the centre and at most 
 """
 
 import json
-from pathlib import Path
 
-ASSETS = Path(__file__).resolve().parents[2] / "assets"
+from gen_demo_menu import ASSETS, obj, rect
+
 NAMES = ["Localization", "UI"]
 
 PANEL = "#1E2B44E6"
@@ -25,23 +25,9 @@ RED = "#E5484DFF"
 WHITE = "#FFFFFFFF"
 
 
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
 def at(ax, ay, pos, size):
     """A box of a fixed size anchored at one point of its parent."""
     return rect((ax, ay), (ax, ay), pos, size)
-
-
-def obj(name, components, children=(), active=True):
-    o = {"name": name, "components": components}
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = list(children)
-    return o
 
 
 def image(color, sprite="icons/rounded_box", raycast=False):

@@ -8,10 +8,7 @@ video overlays on a canvas of their own). Keeps what else the scene holds.
     python3 tools/content/gen_services.py
 """
 
-import json
-from pathlib import Path
-
-ASSETS = Path(__file__).resolve().parents[2] / "assets"
+from gen_run_content import ASSETS, asset, read, ref, write
 
 # Every feature the game names; all on by default except the two gameplay offers.
 FEATURES = [
@@ -41,27 +38,6 @@ RATING = [
 ]
 # The overlays: name, seconds, skippable.
 VIDEOS = [("Interstitial", 5.0, True), ("Rewarded", 5.0, False)]
-
-
-def write(name, data):
-    path = ASSETS / (name + ".json")
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=2) + "\n")
-
-
-def read(name):
-    return json.loads((ASSETS / (name + ".json")).read_text())
-
-
-def ref(path, component=None):
-    out = {"ref": path}
-    if component:
-        out["component"] = component
-    return out
-
-
-def asset(name):
-    return {"asset": name}
 
 
 def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
