@@ -149,19 +149,9 @@ struct AppScene {
     }
     GameStateType* State() const { return core->GameStateMachine.CurrentState(); }
 
-    void Down(float x = 100, float y = 400) {
-        level.world.GetInput().QueueTouchDown(0, {x, y});
-        level.world.Tick(0.02f);
-    }
-    void Move(float x, float y = 400) {
-        level.world.GetInput().QueueTouchMove(0, {x, y});
-        level.world.Tick(0.02f);
-    }
-    void Up() {
-        level.world.GetInput().QueueTouchUp(0, {0, 0});
-        level.world.Tick(0.02f);
-        level.world.Tick(0.02f);
-    }
+    void Down(float x = 100, float y = 400) { level.FingerDown(x, y); }
+    void Move(float x, float y = 400) { level.FingerMove(x, y); }
+    void Up() { level.FingerUp(); }
     void Tap() {
         Down();
         Up();

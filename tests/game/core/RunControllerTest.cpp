@@ -78,19 +78,9 @@ struct RunScene {
         level.Settle();
     }
 
-    void Down(float x, float y = 400) {
-        level.world.GetInput().QueueTouchDown(0, {x, y});
-        level.world.Tick(0.02f);
-    }
-    void Move(float x, float y = 400) {
-        level.world.GetInput().QueueTouchMove(0, {x, y});
-        level.world.Tick(0.02f);
-    }
-    void Up() {
-        level.world.GetInput().QueueTouchUp(0, {0, 0});
-        level.world.Tick(0.02f);
-        level.world.Tick(0.02f);
-    }
+    void Down(float x, float y = 400) { level.FingerDown(x, y); }
+    void Move(float x, float y = 400) { level.FingerMove(x, y); }
+    void Up() { level.FingerUp(); }
 
     Level level;
     std::unique_ptr<ProgressionDef> progression = std::make_unique<ProgressionDef>();

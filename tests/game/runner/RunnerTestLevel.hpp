@@ -47,6 +47,21 @@ struct Level {
     void Run(int frames, float realDeltaTime) { world.TickFrames(frames, realDeltaTime); }
     // Frames of exactly one physics step each.
     void Steps(int count) { world.TickFrames(count, Engine::Clock::kDefaultFixedStep); }
+
+    // One finger, a frame of 0.02 s per event; a release also lets the next frame see it.
+    void FingerDown(float x, float y) {
+        world.GetInput().QueueTouchDown(0, {x, y});
+        world.Tick(0.02f);
+    }
+    void FingerMove(float x, float y) {
+        world.GetInput().QueueTouchMove(0, {x, y});
+        world.Tick(0.02f);
+    }
+    void FingerUp() {
+        world.GetInput().QueueTouchUp(0, {0, 0});
+        world.Tick(0.02f);
+        world.Tick(0.02f);
+    }
     Engine::Clock& Clock() { return world.GetClock(); }
 
     std::unique_ptr<CoreDef> coreDef = std::make_unique<CoreDef>();
