@@ -62,6 +62,8 @@ void FrameDrawList::Clear() {
     opaque.clear();
     transparent.clear();
     particleVertices.clear();
+    opaqueBatches.clear();
+    transparentBatches.clear();
     culled = 0;
     particles = 0;
 }
@@ -222,13 +224,44 @@ void FrameDrawList::Sort() {
         if (a.material != b.material) return a.material->GetInstanceID() < b.material->GetInstanceID();
         uint64_t ma = a.mesh ? a.mesh->GetInstanceID() : 0;
         uint64_t mb = b.mesh ? b.mesh->GetInstanceID() : 0;
-        return ma < mb;
+        if (ma != mb) return ma < mb;
+        return a.first < b.first;
     });
     std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.depth > b.depth;
     });
+    Batch();
+}
+
+namespace {
+
+bool Mirrored(const DrawItem& item) {
+    return glm::determinant(glm::mat3(item.model)) < 0.0f;
+}
+
+bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.mesh != nullptr && a.mesh == b.mesh && a.material == b.material && a.first == b.first &&
+           a.count == b.count && Mirrored(a) == Mirrored(b);
+}
+
+void BatchList(const std::vector<DrawItem>& items, std::vector<DrawBatch>& batches, bool batching) {
+    batches.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        if (batching && !batches.empty() && SameBatch(items[batches.back().first], items[i])) {
+            ++batches.back().count;
+        } else {
+            batches.push_back({i, 1});
+        }
+    }
+}
+
+}  // namespace
+
+void FrameDrawList::Batch(bool batching) {
+    BatchList(opaque, opaqueBatches, batching);
+    BatchList(transparent, transparentBatches, batching);
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // What one view draws, gathered without any graphics API: the view and lighting set-up, the
 // visible mesh draws split into opaque and transparent (sorted), and particle quads built facing
-// the view. The rendering backend only has to execute it.
+// the view. Consecutive draws of one mesh part with one material (facing the same way) form a batch
+// that the backend draws instanced. The rendering backend only has to execute it.
 #pragma once
 
 #include <cstdint>
@@ -58,9 +59,17 @@ struct DrawItem {
     int sortingOrder = 0;
 };
 
+// A run of items drawn by one instanced call (particles: always one item).
+struct DrawBatch {
+    uint32_t first = 0;  // index of its first item
+    uint32_t count = 0;
+};
+
 struct FrameDrawList {
-    std::vector<DrawItem> opaque;          // by queue, then material and mesh
+    std::vector<DrawItem> opaque;          // by queue, then material, mesh and mesh part
     std::vector<DrawItem> transparent;     // by queue, sorting order, then far to near
+    std::vector<DrawBatch> opaqueBatches;  // covering opaque in order
+    std::vector<DrawBatch> transparentBatches;
     std::vector<Vertex> particleVertices;  // four a quad
     int culled = 0;
     int particles = 0;
@@ -72,7 +81,12 @@ struct FrameDrawList {
     // The same for a whole world, from its lists of enabled renderers and particle systems (no
     // walk of the scene).
     void Collect(const World& world, const ViewSetup& view);
+    // Orders the lists, then groups them into batches.
     void Sort();
+    // Groups each list into batches of consecutive items of one mesh part and material drawn
+    // with the same winding, keeping the order (so transparent items still blend far to near).
+    // With batching off every item is a batch of its own.
+    void Batch(bool batching = true);
 };
 
 }  // namespace Engine

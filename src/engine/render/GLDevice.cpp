@@ -56,8 +56,14 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: the model matrix's columns, then the normal matrix's.
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec3 aNormal0;
+layout(location = 9) in vec3 aNormal1;
+layout(location = 10) in vec3 aNormal2;
 uniform mat4 uView;
 uniform mat4 uViewProjection;
 uniform vec4 uMainST;
@@ -67,9 +73,10 @@ out vec2 vUv;
 out vec4 vColor;
 out float vDepth;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv * uMainST.xy + uMainST.zw;
     vColor = aColor;
     vDepth = (uView * world).z;
@@ -202,7 +209,7 @@ void SetColor(GLint location, const Color& c) {
 struct GLDevice::Program {
     GLuint id = 0;
     uint64_t viewStamp = 0;
-    GLint model = -1, normalMatrix = -1, view = -1, viewProjection = -1, mainST = -1;
+    GLint view = -1, viewProjection = -1, mainST = -1;
     GLint color = -1, tint = -1, colorAdd = -1, emission = -1, rim = -1, rimPower = -1;
     GLint lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1;
     GLint fogColor = -1, fog = -1, additive = -1, mainTex = -1, emissionMap = -1;
@@ -240,6 +247,51 @@ void EnableVertexAttributes(std::initializer_list<GLuint> attributes) {
     }
 }
 
+// One instance's data: the model matrix (4 columns) and the normal matrix (3 columns padded to 4
+// floats), read by attributes 4 to 10.
+constexpr GLuint kFirstInstanceAttribute = 4;
+constexpr size_t kInstanceFloats = 28;
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+
+void EnableInstanceAttributes() {
+    for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+}
+
+// Points the bound vertex array's instance attributes at instance `first` of the bound buffer.
+void PointInstanceAttributes(uint32_t first) {
+    const uintptr_t base = static_cast<uintptr_t>(first) * kInstanceStride;
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glVertexAttribPointer(kFirstInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<void*>(base + (16 + c * 4) * sizeof(float)));
+    }
+}
+
+// Vertex arrays without instance data (particles) read the attributes' current values: identity.
+void SetIdentityInstance() {
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttrib4f(kFirstInstanceAttribute + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f,
+                         c == 2 ? 1.0f : 0.0f, c == 3 ? 1.0f : 0.0f);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glVertexAttrib3f(kFirstInstanceAttribute + 4 + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f,
+                         c == 2 ? 1.0f : 0.0f);
+    }
+}
+
+void AppendInstance(std::vector<float>& out, const glm::mat4& model) {
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    const float* m = glm::value_ptr(model);
+    out.insert(out.end(), m, m + 16);
+    for (int c = 0; c < 3; ++c) out.insert(out.end(), {normal[c].x, normal[c].y, normal[c].z, 0.0f});
+}
+
 }  // namespace
 
 std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
@@ -272,6 +324,8 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, device->particleIbo_);
     EnableVertexAttributes({0, 1, 2, 3});
 
+    glGenBuffers(kInstanceRing, device->instanceVbos_.data());
+
     glGenVertexArrays(1, &device->lineVao_);
     glGenBuffers(1, &device->lineVbo_);
     glBindVertexArray(device->lineVao_);
@@ -300,6 +354,7 @@ GLDevice::~GLDevice() {
     glDeleteVertexArrays(3, vaos);
     const GLuint buffers[] = {particleVbo_, particleIbo_, lineVbo_};
     glDeleteBuffers(3, buffers);
+    glDeleteBuffers(kInstanceRing, instanceVbos_.data());
     gAlive = false;
 }
 
@@ -331,8 +386,6 @@ GLDevice::Program* GLDevice::BuildProgram(const char* vertex, const char* fragme
     auto* p = new Program();
     p->id = id;
     auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
-    p->model = at("uModel");
-    p->normalMatrix = at("uNormalMatrix");
     p->view = at("uView");
     p->viewProjection = at("uViewProjection");
     p->mainST = at("uMainST");
@@ -387,6 +440,7 @@ void GLDevice::BindMesh(const Mesh& mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ibo);
         EnableVertexAttributes({0, 1, 2, 3});
+        EnableInstanceAttributes();
         gpu = fresh.get();
         mesh.Gpu().Set(std::move(fresh));
     }
@@ -518,15 +572,46 @@ void GLDevice::UploadParticles(const std::vector<Vertex>& vertices) {
     }
 }
 
-void GLDevice::DrawItems(const std::vector<DrawItem>& items, bool transparent, const ViewSetup& view,
-                         const LightingSetup& lighting, RenderStats& stats) {
+void GLDevice::UploadInstances(const FrameDrawList& list) {
+    instanceData_.clear();
+    auto add = [this](const std::vector<DrawItem>& items, const std::vector<DrawBatch>& batches) {
+        for (const DrawBatch& batch : batches) {
+            if (items[batch.first].mesh == nullptr) continue;
+            for (uint32_t i = batch.first; i < batch.first + batch.count; ++i)
+                AppendInstance(instanceData_, items[i].model);
+        }
+    };
+    add(list.opaque, list.opaqueBatches);
+    add(list.transparent, list.transparentBatches);
+    if (instanceData_.empty()) return;
+    // Each view writes the next buffer of the ring, so a frame still queued keeps its own data.
+    ringSlot_ = (ringSlot_ + 1) % kInstanceRing;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbos_[ringSlot_]);
+    const size_t bytes = instanceData_.size() * sizeof(float);
+    if (bytes > instanceBytes_[ringSlot_]) {
+        // Grows rarely (doubling); otherwise the buffer's storage is reused.
+        instanceBytes_[ringSlot_] =
+            std::max(bytes, std::max<size_t>(instanceBytes_[ringSlot_] * 2, 256 * kInstanceStride));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_[ringSlot_]), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+}
+
+void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawBatch>& batches,
+                         bool transparent, const ViewSetup& view, const LightingSetup& lighting,
+                         uint32_t& nextInstance, RenderStats& stats) {
     const glm::mat4 viewProjection = view.projection * view.view;
     const Program* current = nullptr;
     const Material* lastMaterial = nullptr;
     const Mesh* lastMesh = nullptr;
     bool frontClockwise = true;
     glFrontFace(GL_CW);
-    for (const DrawItem& item : items) {
+    for (const DrawBatch& batch : batches) {
+        const DrawItem& item = items[batch.first];
+        // Instances are numbered as uploaded, including those of batches skipped below.
+        const uint32_t instance = nextInstance;
+        if (item.mesh != nullptr) nextInstance += batch.count;
         const Material& m = *item.material;
         if (m.Shader().kind != ShaderKind::Surface) continue;
         uint32_t flags = 0;
@@ -591,22 +676,20 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, bool transparent, c
                 glFrontFace(clockwise ? GL_CW : GL_CCW);
                 frontClockwise = clockwise;
             }
-            glm::mat3 normalMatrix = glm::transpose(glm::inverse(basis));
-            glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
             if (item.mesh != lastMesh) {
                 BindMesh(*item.mesh);
                 lastMesh = item.mesh;
             }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * sizeof(uint32_t)));
-            stats.triangles += static_cast<int>(item.count / 3);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbos_[ringSlot_]);
+            PointInstanceAttributes(instance);
+            glDrawElementsInstanced(
+                GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * sizeof(uint32_t)),
+                static_cast<GLsizei>(batch.count));
+            stats.triangles += static_cast<int>(item.count / 3 * batch.count);
         } else {
             glDisable(GL_CULL_FACE);
-            const glm::mat4 identity(1.0f);
-            const glm::mat3 identity3(1.0f);
-            glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
-            glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+            SetIdentityInstance();
             glBindVertexArray(particleVao_);
             lastMesh = nullptr;
             glDrawElements(
@@ -647,10 +730,12 @@ void GLDevice::DrawView(const ViewSetup& view, const LightingSetup& lighting, co
     glDepthMask(GL_TRUE);
     glCullFace(GL_BACK);
     if (!list.particleVertices.empty()) UploadParticles(list.particleVertices);
-    DrawItems(list.opaque, false, view, lighting, stats);
+    UploadInstances(list);
+    uint32_t nextInstance = 0;
+    DrawItems(list.opaque, list.opaqueBatches, false, view, lighting, nextInstance, stats);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    DrawItems(list.transparent, true, view, lighting, stats);
+    DrawItems(list.transparent, list.transparentBatches, true, view, lighting, nextInstance, stats);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);

@@ -54,8 +54,10 @@ private:
                           const char* label);
     void BindTarget(const ViewSetup& view);
     void DrawSky(const ViewSetup& view, const Material& sky, RenderStats& stats);
-    void DrawItems(const std::vector<DrawItem>& items, bool transparent, const ViewSetup& view,
-                   const LightingSetup& lighting, RenderStats& stats);
+    void UploadInstances(const FrameDrawList& list);
+    void DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawBatch>& batches,
+                   bool transparent, const ViewSetup& view, const LightingSetup& lighting,
+                   uint32_t& nextInstance, RenderStats& stats);
     void BindMesh(const Mesh& mesh);
     uint32_t BindTexture(const Texture* texture, int unit);
     uint32_t RenderTargetFramebuffer(const RenderTexture& texture);
@@ -70,6 +72,13 @@ private:
     uint32_t particleVbo_ = 0;
     uint32_t particleIbo_ = 0;
     uint32_t particleQuadCapacity_ = 0;
+    // Per-instance matrices of the mesh draws: a small ring of buffers, one per view drawn,
+    // updated in place and grown only when a view needs more than it holds.
+    static constexpr int kInstanceRing = 4;
+    std::array<uint32_t, kInstanceRing> instanceVbos_{};
+    std::array<size_t, kInstanceRing> instanceBytes_{};
+    int ringSlot_ = 0;
+    std::vector<float> instanceData_;
     uint32_t lineVao_ = 0;
     uint32_t lineVbo_ = 0;
     uint64_t viewStamp_ = 0;

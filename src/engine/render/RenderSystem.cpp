@@ -65,6 +65,7 @@ void RenderSystem::DrawCamera(World& world, Camera& camera) {
         ViewSetup view = ViewSetup::FromCamera(camera, &settings);
         drawList_->Clear();
         drawList_->Collect(world, view);
+        if (!batching_) drawList_->Batch(false);
         stats_.culled += drawList_->culled;
         stats_.particles += drawList_->particles;
         device_->DrawView(view, LightingSetup::FromWorld(world, settings), *drawList_, stats_);

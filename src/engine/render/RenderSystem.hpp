@@ -73,6 +73,9 @@ public:
     size_t PendingLineCount() const { return lines_.size(); }
 
     const RenderStats& Stats() const { return stats_; }
+    // Repeated draws of one mesh and material go out as one instanced call (on by default); off,
+    // each is a call of its own (the same picture, for comparing).
+    void SetBatching(bool on) { batching_ = on; }
 
     // The screen's pixels as last drawn (valid until the frame is presented); empty without a device.
     Image ReadScreenPixels() const;
@@ -108,6 +111,7 @@ private:
     int screenshotsWritten_ = 0;
     std::string screenshotError_;
     std::function<void()> present_;
+    bool batching_ = true;
     // Kept from frame to frame so that a frame allocates nothing.
     std::vector<Camera*> cameraScratch_;
     std::vector<Ref<Camera>> cameraOrder_;

@@ -3,6 +3,8 @@
 // the view is cut at the fog's end.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/DrawList.hpp"
@@ -134,6 +136,55 @@ TEST_F(DrawListWorld, RenderersOutsideTheViewAreCulledAndThoseReachingIntoItAreN
         EXPECT_EQ(list.culled, c.drawn ? 0 : 1);
         world.DestroyImmediate(box->GetSceneObject());
     }
+}
+
+// Repeated props of one mesh part and material make one batch wherever they stand in the scene;
+// another material, another mesh or a mirrored copy (its faces turn the other way) start their own.
+// Transparent items keep their far-to-near order, so only neighbours in that order join.
+TEST_F(DrawListWorld, RepeatedPropsOfOneMeshAndMaterialAreBatched) {
+    for (int i = 0; i < 6; ++i) Box("Crate", 5.0f + static_cast<float>(i));
+    std::shared_ptr<Material> other = Material::Create();
+    MeshRenderer* odd = Box("Other material", 8.5f);
+    odd->SetSharedMaterial(other.get());
+    MeshRenderer* mirrored = Box("Mirrored", 9.5f);
+    mirrored->GetTransform().SetLocalScale({-1, 1, 1});
+    MeshRenderer* sphere = Box("Sphere", 10.5f);
+    sphere->GetSceneObject()->GetComponent<MeshFilter>()->SetSharedMesh(
+        Primitives::Get(PrimitiveType::Sphere));
+    ASSERT_EQ(Drawn(), 9u);
+    auto sizes = [](const std::vector<DrawBatch>& batches) {
+        std::multiset<uint32_t> s;
+        for (const DrawBatch& b : batches) s.insert(b.count);
+        return s;
+    };
+    EXPECT_EQ(sizes(list.opaqueBatches), (std::multiset<uint32_t>{6, 1, 1, 1}));
+    uint32_t covered = 0;
+    for (const DrawBatch& b : list.opaqueBatches) {
+        EXPECT_EQ(b.first, covered) << "batches cover the list in order";
+        for (uint32_t i = b.first + 1; i < b.first + b.count; ++i) {
+            EXPECT_EQ(list.opaque[i].mesh, list.opaque[b.first].mesh);
+            EXPECT_EQ(list.opaque[i].material, list.opaque[b.first].material);
+        }
+        covered += b.count;
+    }
+    EXPECT_EQ(covered, 9u);
+    list.Batch(false);
+    EXPECT_EQ(list.opaqueBatches.size(), 9u) << "batching off: one item a batch";
+
+    // Transparent: two glass boxes, a smoke box between them, then two more glass boxes.
+    world.DestroyImmediate(odd->GetSceneObject());
+    world.DestroyImmediate(mirrored->GetSceneObject());
+    world.DestroyImmediate(sphere->GetSceneObject());
+    std::shared_ptr<Material> glass = Material::Create("Particles/Alpha");
+    std::shared_ptr<Material> smoke = Material::Create("Particles/Alpha");
+    for (float z : {20.0f, 21.0f, 22.0f, 23.0f, 24.0f})
+        Box("Glass", z)->SetSharedMaterial(z == 22.0f ? smoke.get() : glass.get());
+    ASSERT_EQ(Drawn(), 11u);
+    ASSERT_EQ(list.transparent.size(), 5u);
+    ASSERT_EQ(list.transparentBatches.size(), 3u);
+    EXPECT_EQ(list.transparentBatches[0].count, 2u);
+    EXPECT_EQ(list.transparent[list.transparentBatches[1].first].material, smoke.get());
+    EXPECT_GT(list.transparent[0].depth, list.transparent[4].depth) << "still far to near";
 }
 
 }  // namespace

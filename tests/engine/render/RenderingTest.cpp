@@ -358,6 +358,54 @@ TEST_F(Offscreen, AtMostTwoFramesAreQueued) {
     }
 }
 
+// Repeated props drawn instanced give the very picture of drawing each on its own: lit and rotated
+// (the normal matrix per instance), mirrored (faces turned round), scaled, and see-through ones
+// blended far to near, with a particle system in between; only the number of calls falls.
+TEST_F(Offscreen, InstancedDrawsPaintWhatSeparateDrawsPaint) {
+    settings->ambientLight = Color(0.3f, 0.3f, 0.3f);
+    Light* light = world->CreateObject("Sun")->AddComponent<Light>();
+    light->intensity = 0.8f;
+    light->GetTransform().SetEulerAngles({40.0f, 30.0f, 0.0f});
+    Material* red = Colored(kRed);
+    Material* green = Colored(kGreen);
+    Material* glass = Colored(Color(0.2f, 0.4f, 1.0f, 0.5f), "Transparent");
+    for (int i = 0; i < 16; ++i) {
+        const float x = -3.0f + 2.0f * static_cast<float>(i % 4);
+        const float y = -3.0f + 2.0f * static_cast<float>(i / 4);
+        MeshRenderer* r =
+            Add(i % 5 == 0 ? PrimitiveType::Sphere : PrimitiveType::Box, {x, y, 9.0f + 0.1f * i},
+                i % 3 == 0 ? green : red, glm::vec3(1.0f + 0.05f * i, 1.0f, i % 4 == 1 ? -1.0f : 1.0f));
+        r->GetTransform().SetEulerAngles({10.0f * i, 25.0f * i, 0.0f});
+    }
+    for (int i = 0; i < 4; ++i) Add(PrimitiveType::Box, {-1.0f + 0.6f * i, 0.3f * i, 5.0f + 0.8f * i}, glass);
+    SceneObject* emitter = world->CreateObject("Sparks");
+    emitter->GetTransform().SetPosition({0, 0, 6.5f});
+    auto* particles = emitter->AddComponent<ParticleSystem>();
+    // Still particles that outlive the test, so both frames hold the same quads.
+    particles->main.startSize = 0.8f;
+    particles->main.startSpeed = 0.0f;
+    particles->main.startLifetime = 100.0f;
+    particles->shape.radius = 0.0f;
+    particles->emission.rateOverTime = 100.0f;
+    for (int i = 0; i < 10; ++i) Frame();
+    particles->Stop();
+
+    Image instanced = Frame();
+    const int instancedCalls = render->Stats().drawCalls;
+    const int triangles = render->Stats().triangles;
+    render->SetBatching(false);
+    Image separate = Frame();
+    ASSERT_EQ(instanced.rgba.size(), separate.rgba.size());
+    int differing = 0;
+    for (size_t i = 0; i < instanced.rgba.size(); ++i) {
+        if (std::abs(int(instanced.rgba[i]) - int(separate.rgba[i])) > 1) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(render->Stats().triangles, triangles);
+    EXPECT_LT(instancedCalls + 5, render->Stats().drawCalls) << "repeated props share calls";
+    EXPECT_FALSE(Near(Centre(instanced), kBackground)) << "the scene is in view";
+}
+
 TEST_F(Offscreen, ScreenshotIsThePngOfTheFrame) {
     Add(PrimitiveType::Box, {0, 0, 5}, Colored(kGreen), glm::vec3(2.0f));
     TempFolder scratch;
