@@ -77,6 +77,7 @@
 #include "game/ui/GameIcons.hpp"
 #include "game/ui/UIMenu.hpp"
 #include "game/ui/UIMenusRegistration.hpp"
+#include "game/ui/UIPopupsRegistration.hpp"
 #include "game/ui/UIRootController.hpp"
 #include "game/ui/UIScreensRegistration.hpp"
 #include "toolkit/ToolkitTypeRegistration.hpp"
@@ -192,4 +193,5 @@ void RegisterGameTypes() {
     Engine::RegisterType<UIRootController>();
     RegisterMenuTypes();
     RegisterScreenTypes();
+    RegisterPopupTypes();
 }

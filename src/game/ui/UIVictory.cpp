@@ -10,6 +10,7 @@
 #include "game/services/ABFeatures.hpp"
 #include "game/services/MetaVesk.hpp"
 #include "toolkit/abtests/ABFeaturesController.hpp"
+#include "toolkit/ui/UIMenusController.hpp"
 
 namespace {
 void SetActive(const Engine::Ref<Engine::SceneObject>& obj, bool active) {
@@ -35,6 +36,8 @@ void UIVictory::DeclareFields(Engine::FieldDeclarer<UIVictory>& f) {
         .Field("continueNoCoins", &UIVictory::continueNoCoins)
         .Field("currencyMultiplierGaugeButton", &UIVictory::currencyMultiplierGaugeButton)
         .Field("collectDuration", &UIVictory::collectDuration, {0.0, 3600.0})
+        .Field("unlockReward", &UIVictory::unlockReward)
+        .Field("teaserPopup", &UIVictory::teaserPopup)
         .Operation("CollectAndContinue", &UIVictory::CollectAndContinue)
         .Operation("Continue", &UIVictory::Continue);
 }
@@ -150,7 +153,21 @@ void UIVictory::BackToMain() {
 }
 
 void UIVictory::Quit() {
-    // The unlock and teaser popups come first once they exist.
+    Engine::Ref<UIVictory> self(this);
+    auto back = [self] {
+        if (UIVictory* screen = self.Get()) screen->BackToMain();
+    };
+    auto* menus = GetMenuController();
+    if (UIUnlockReward* unlock = unlockReward.Get(); unlock != nullptr && unlock->ShouldShow()) {
+        unlock->Show(back);
+        if (menus != nullptr) menus->HideAllExcept(unlock);
+        return;
+    }
+    if (UITeaserPopup* teaser = teaserPopup.Get(); teaser != nullptr && teaser->ShouldShow()) {
+        teaser->Show(back);
+        if (menus != nullptr) menus->HideAllExcept(teaser);
+        return;
+    }
     BackToMain();
     Hide();
 }

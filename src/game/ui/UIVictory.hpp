@@ -7,6 +7,8 @@
 
 #include "engine/data/Reflection.hpp"
 #include "game/ui/UIMenu.hpp"
+#include "game/ui/UITeaserPopup.hpp"
+#include "game/ui/UIUnlockReward.hpp"
 #include "game/ui/UIValueForGaugeMultiply.hpp"
 #include "toolkit/ui/UIIncrementableCounter.hpp"
 
@@ -19,6 +21,9 @@ public:
     Engine::Ref<Engine::SceneObject> continueNoCoins;
     Engine::Ref<UIValueForGaugeMultiply> currencyMultiplierGaugeButton;
     float collectDuration = 0.4f;
+    // Shown on leaving when the level won unlocked a vehicle, else the teaser when one is left.
+    Engine::Ref<UIUnlockReward> unlockReward;
+    Engine::Ref<UITeaserPopup> teaserPopup;
     // The coins of this victory have not been paid by the collect path yet.
     bool canGetMoney = false;
 
