@@ -88,6 +88,12 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& cent
     return true;
 }
 
+// Pixels a unit spans across the view at depth 1 (perspective views only).
+float PixelsPerUnitAtUnitDepth(const ViewSetup& v) {
+    const bool perspective = v.projection[2][3] != 0.0f;
+    return perspective ? v.projection[1][1] * static_cast<float>(v.viewport.w) * 0.5f : 0.0f;
+}
+
 struct Walker {
     Walker(const ViewSetup& v, FrameDrawList& l)
         : view(v),
@@ -95,7 +101,8 @@ struct Walker {
           planes(FrustumPlanes(v.projection * v.view)),
           forward(v.rotation * glm::vec3(0, 0, 1)),
           right(v.rotation * glm::vec3(1, 0, 0)),
-          up(v.rotation * glm::vec3(0, 1, 0)) {}
+          up(v.rotation * glm::vec3(0, 1, 0)),
+          pixelsPerUnit(PixelsPerUnitAtUnitDepth(v)) {}
 
     const ViewSetup& view;
     FrameDrawList& list;
@@ -103,6 +110,7 @@ struct Walker {
     glm::vec3 forward;
     glm::vec3 right;
     glm::vec3 up;
+    float pixelsPerUnit;  // on screen, at depth 1 (0: not a perspective view)
 
     float Depth(const glm::vec3& p) const { return glm::dot(p - view.position, forward); }
 
@@ -114,11 +122,19 @@ struct Walker {
         glm::vec3 centre = glm::vec3(model * glm::vec4(b.center, 1.0f));
         float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                 glm::length(glm::vec3(model[2]))});
-        if (!SphereVisible(planes, centre, glm::length(b.extents) * scale)) {
+        const float radius = glm::length(b.extents) * scale;
+        if (!SphereVisible(planes, centre, radius)) {
             ++list.culled;
             return;
         }
         float depth = Depth(centre);
+        // A mesh covering a few pixels draws its coarse stand-in: the same outline to the pixel.
+        if (const Mesh* coarse = mesh->Coarse();
+            coarse != nullptr && depth > 0.0f &&
+            radius * pixelsPerUnit < FrameDrawList::kCoarseBelowPixels * depth &&
+            coarse->SubMeshCount() == mesh->SubMeshCount()) {
+            mesh = coarse;
+        }
         const size_t subMeshes = mesh->SubMeshCount();
         for (size_t slot = 0; slot < renderer.MaterialCount(); ++slot) {
             const Material* material = renderer.GetSharedMaterialAt(slot);

@@ -66,6 +66,10 @@ struct DrawBatch {
 };
 
 struct FrameDrawList {
+    // Meshes whose bounding sphere spans less than this radius in pixels draw their coarse
+    // stand-in, if they have one.
+    static constexpr float kCoarseBelowPixels = 6.0f;
+
     std::vector<DrawItem> opaque;          // by queue, then material, mesh and mesh part
     std::vector<DrawItem> transparent;     // by queue, sorting order, then far to near
     std::vector<DrawBatch> opaqueBatches;  // covering opaque in order

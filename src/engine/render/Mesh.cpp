@@ -19,6 +19,7 @@ Color UnpackColor(uint32_t p) {
 
 void Mesh::SetGeometry(std::vector<Vertex> vertices, std::vector<uint32_t> indices,
                        std::vector<SubMesh> subMeshes) {
+    coarse_.reset();  // it stood in for the old geometry
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
     subMeshes_ = std::move(subMeshes);
@@ -66,6 +67,7 @@ void Mesh::MakeFlat() {
 }
 
 void Mesh::Tint(const Color& color) {
+    coarse_.reset();
     for (Vertex& v : vertices_) {
         Color c = UnpackColor(v.color);
         v.color = PackColor({c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a});

@@ -53,6 +53,11 @@ public:
     void Tint(const Color& color);
     std::shared_ptr<Mesh> Clone() const;
 
+    // A cheaper stand-in with the same sub-meshes that the renderer draws instead when the mesh
+    // covers only a few pixels (see FrameDrawList), or nullptr. New geometry or a tint drops it.
+    const Mesh* Coarse() const { return coarse_.get(); }
+    void SetCoarse(std::shared_ptr<const Mesh> coarse) { coarse_ = std::move(coarse); }
+
     uint64_t Version() const { return version_; }
     const GpuSlot& Gpu() const { return gpu_; }
 
@@ -65,6 +70,7 @@ private:
     Bounds bounds_;
     uint64_t version_ = 1;
     GpuSlot gpu_;
+    std::shared_ptr<const Mesh> coarse_;
 };
 
 ENGINE_REGISTER_ASSET(Mesh, Asset);

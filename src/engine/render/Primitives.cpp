@@ -268,18 +268,23 @@ Mesh* Get(PrimitiveType type) {
             break;
         case PrimitiveType::RoundedBox:
             mesh = CreateRoundedBox();
+            mesh->SetCoarse(CreateBox());
             break;
         case PrimitiveType::Cylinder:
             mesh = CreateCylinder();
+            mesh->SetCoarse(CreateCylinder(0.5f, 1.0f, 8));
             break;
         case PrimitiveType::Cone:
             mesh = CreateCone();
+            mesh->SetCoarse(CreateCone(0.5f, 1.0f, 8));
             break;
         case PrimitiveType::Sphere:
             mesh = CreateSphere();
+            mesh->SetCoarse(CreateSphere(0.5f, 8, 6));
             break;
         case PrimitiveType::Capsule:
             mesh = CreateCapsule();
+            mesh->SetCoarse(CreateCapsule(0.5f, 2.0f, 8, 6));
             break;
         case PrimitiveType::Plane:
             mesh = CreatePlane();

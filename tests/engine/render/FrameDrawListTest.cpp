@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Primitives.hpp"
 #include "engine/render/RenderSettings.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace Engine {
 namespace {
@@ -185,6 +186,40 @@ TEST_F(DrawListWorld, RepeatedPropsOfOneMeshAndMaterialAreBatched) {
     EXPECT_EQ(list.transparentBatches[0].count, 2u);
     EXPECT_EQ(list.transparent[list.transparentBatches[1].first].material, smoke.get());
     EXPECT_GT(list.transparent[0].depth, list.transparent[4].depth) << "still far to near";
+}
+
+// A round primitive covering a few pixels draws its coarse stand-in; nearer, or scaled up so that it
+// spans more, it draws in full. The camera sees 60 degrees over a 600 pixel high view, so a unit
+// sphere (radius 0.87 by its box) spans 6 pixels at about 75 ahead.
+TEST_F(DrawListWorld, MeshesCoveringFewPixelsDrawTheirCoarseStandIn) {
+    Screen::SetSize(600, 600);
+    const Mesh* sphere = Primitives::Get(PrimitiveType::Sphere);
+    ASSERT_NE(sphere->Coarse(), nullptr);
+    EXPECT_LT(sphere->Coarse()->TriangleCount() * 2, sphere->TriangleCount());
+    struct Case {
+        PrimitiveType type;
+        float z;
+        float scale;
+        bool coarse;
+    };
+    const Case cases[] = {
+        {PrimitiveType::Sphere, 20, 1, false},     {PrimitiveType::Sphere, 70, 1, false},
+        {PrimitiveType::Sphere, 80, 1, true},      {PrimitiveType::Sphere, 300, 1, true},
+        {PrimitiveType::Sphere, 300, 5, false},    {PrimitiveType::Capsule, 200, 1, true},
+        {PrimitiveType::RoundedBox, 200, 1, true}, {PrimitiveType::Box, 300, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Primitives::Name(c.type)) + " at " + std::to_string(c.z) + " scaled " +
+                     std::to_string(c.scale));
+        MeshRenderer* r = Box("Prop", c.z);
+        const Mesh* mesh = Primitives::Get(c.type);
+        r->GetSceneObject()->GetComponent<MeshFilter>()->SetPrimitive(c.type);
+        r->GetTransform().SetLocalScale(glm::vec3(c.scale));
+        ASSERT_EQ(Drawn(), 1u);
+        EXPECT_EQ(list.opaque[0].mesh, c.coarse ? mesh->Coarse() : mesh);
+        world.DestroyImmediate(r->GetSceneObject());
+    }
+    Screen::Reset();
 }
 
 }  // namespace
