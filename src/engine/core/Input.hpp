@@ -33,6 +33,8 @@ enum class KeyCode : int32_t {
     Q = 'q',
     R = 'r',
     U = 'u',
+    // Function keys, above the ASCII range.
+    F5 = 0x105,
 };
 
 class Input {

@@ -31,11 +31,9 @@ std::string Quoted(std::string_view text, size_t maxShown = 40) {
 }
 
 bool KeyByName(const std::string& name, KeyCode& key) {
-    static const std::pair<const char*, KeyCode> kKeys[] = {{"escape", KeyCode::Escape},
-                                                            {"r", KeyCode::R},
-                                                            {"q", KeyCode::Q},
-                                                            {"u", KeyCode::U},
-                                                            {"d", KeyCode::D}};
+    static const std::pair<const char*, KeyCode> kKeys[] = {{"escape", KeyCode::Escape}, {"r", KeyCode::R},
+                                                            {"q", KeyCode::Q},           {"u", KeyCode::U},
+                                                            {"d", KeyCode::D},           {"f5", KeyCode::F5}};
     for (const auto& [n, k] : kKeys) {
         if (name == n) {
             key = k;
@@ -77,7 +75,7 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& source, st
             std::string name;
             e.kind = ScriptedEvent::Kind::Key;
             if (!(words >> name) || !KeyByName(name, e.key)) {
-                return fail("'key' needs one of escape, r, q, u, d");
+                return fail("'key' needs one of escape, r, q, u, d, f5");
             }
         } else {
             return fail(fmt::format("unknown event '{}' (down, move, up or key)", Quoted(verb)));

@@ -1,7 +1,7 @@
 // Scripted input for tests and demos: a text file of timed events, one a line,
 //   T down X Y | T move X Y | T up | T key NAME
 // (T seconds of real time since the start, X and Y window pixels from the bottom left, NAME one of
-// escape, r, q, u, d). Blank lines and lines starting with '#' are skipped. As a world system it
+// escape, r, q, u, d, f5). Blank lines and lines starting with '#' are skipped. As a world system it
 // queues each event into the input model once its time has come, as the platform would.
 #pragma once
 

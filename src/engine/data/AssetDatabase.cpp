@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/data/AssetReload.hpp"
 #include "engine/data/BinaryAsset.hpp"
 #include "engine/data/DataLayer.hpp"
 #include "engine/data/JsonText.hpp"
@@ -202,6 +203,7 @@ bool AssetDatabase::ReadText(Entry& entry, std::string& text) {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     text = buffer.str();
+    entry.contentHash = ContentHash(text);
     return true;
 }
 
@@ -313,6 +315,9 @@ SceneObject* AssetDatabase::LoadNestedTemplate(std::string_view name, ReadContex
         context.Error("cycle of nested templates: " + chain + std::string(name));
         return nullptr;
     }
+    if (Entry* outer = templateStack_.empty() ? nullptr : Find(templateStack_.back()))
+        outer->nested.emplace_back(name);
+    if (IsStaged(name)) return StagedTemplate(name, context);
     Entry* entry = Find(name);
     if (entry == nullptr) {
         context.Error(fmt::format("template {} not found", Quote(name)));

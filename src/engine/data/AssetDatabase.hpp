@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "engine/data/Asset.hpp"
+#include "engine/data/AssetReload.hpp"
 #include "engine/data/DataContext.hpp"
 #include "engine/data/Reflection.hpp"
 
@@ -107,6 +108,15 @@ public:
     // The name of the template whose root this is, or "" when it is none of this database's.
     std::string TemplateNameOf(const SceneObject& root) const;
 
+    // Hot reload (development): the JSON files loaded so far whose content changed on disk, and
+    // the templates that nest a changed one, are read again with the checks of a first load.
+    // When any of them has a problem nothing changes. Otherwise data assets take their new values
+    // in place (references to them stay good) and templates get their new trees; references to
+    // an old tree (its root, the root's components, objects at the same paths) in the database
+    // and in the world, when given, are pointed at the new one. A changed scene is kept for its
+    // next build. See AssetReload.hpp.
+    AssetReloadResult ReloadChanged(World* world = nullptr);
+
 private:
     friend class detail::TreeReader;
 
@@ -120,7 +130,10 @@ private:
         bool isScene = false;
         Json scene;  // a scene file's content, read when it loads
         std::unique_ptr<Asset> asset;
+        uint64_t contentHash = 0;         // of the text last read, to see a changed file
+        std::vector<std::string> nested;  // templates this template's tree copies
     };
+    struct Staged;
 
     void Index();
     Entry* Find(std::string_view name);
@@ -139,6 +152,13 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     std::vector<DataError> problems_;
     std::vector<std::string> templateStack_;  // templates being built, outermost first
+    // During a reload: the new versions being read, which nesting takes instead of the loaded ones.
+    std::map<std::string, Staged, std::less<>>* staging_ = nullptr;
+
+    void BuildStaged(Staged& staged);
+    bool IsStaged(std::string_view name) const;
+    // The new tree of a template being reloaded (built on first use), or nullptr (reported).
+    SceneObject* StagedTemplate(std::string_view name, ReadContext& context);
 };
 
 template <typename T>

@@ -26,6 +26,8 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             return KeyCode::Return;
+        case SDLK_F5:
+            return KeyCode::F5;
         default:
             break;
     }

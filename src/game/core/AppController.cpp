@@ -8,7 +8,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Preferences.hpp"
 #include "engine/core/World.hpp"
+#include "engine/data/AssetDatabase.hpp"
 #include "game/core/AppInventoryController.hpp"
+#include "game/core/ContentReload.hpp"
 #include "game/core/CoreController.hpp"
 #include "game/core/InputController.hpp"
 #include "game/core/SavedDataController.hpp"
@@ -67,7 +69,8 @@ void AppController::DeclareFields(Engine::FieldDeclarer<AppController>& f) {
         .Operation("DebugNextLevel", &AppController::DebugNextLevel)
         .Operation("DebugRich", &AppController::DebugRich)
         .Operation("DebugPoor", &AppController::DebugPoor)
-        .Operation("SetPlayerCohort", &AppController::SetPlayerCohort);
+        .Operation("SetPlayerCohort", &AppController::SetPlayerCohort)
+        .Operation("ReloadContent", &AppController::ReloadContent);
 }
 
 ::UpgradableController* AppController::UpgradableController() {
@@ -169,6 +172,7 @@ void AppController::Update() {
     if (debugKeys) {
         if (input.GetKeyUp(Engine::KeyCode::Q)) Quit();
         if (input.GetKeyUp(Engine::KeyCode::U)) DebugNextLevel();
+        if (input.GetKeyUp(Engine::KeyCode::F5)) ReloadContent();
     }
     if (tapToPlay) TapToPlay();
 }
@@ -325,5 +329,17 @@ void AppController::SetPlayerCohort(std::string cohort) {
     // Features are evaluated again for the new cohort.
     if (auto* features = QEL::Toolkit::ABTests::ABFeaturesController::Instance()) features->ClearCache();
     onCohortChanged.Invoke();
+    Quit();
+}
+
+void AppController::ReloadContent() {
+    ::ReloadContent(Engine::AssetDatabase::Shared(), *GetWorld(), this);
+}
+
+void AppController::WarmupAgain() {
+    if (CoreController* core = coreGame.Get()) {
+        firstLevel = core->CurrentLevelIdx();
+        firstSeed = core->currentSeed;
+    }
     Quit();
 }

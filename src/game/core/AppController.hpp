@@ -66,6 +66,11 @@ public:
     void DebugPoor();
     // Debug: an empty cohort is none.
     void SetPlayerCohort(std::string cohort);
+    // Development (F5): reloads the content files changed on disk into the shared asset database
+    // and warms the level up again; a broken edit is refused and the loaded content stays.
+    void ReloadContent();
+    // Quit, warming up the level played again with its seed.
+    void WarmupAgain();
 
     // The first warm-up's level index and seed instead of the save's level and the seed rule
     // (designers and tests); later warm-ups follow the save.

@@ -16,7 +16,7 @@ TEST(ScriptedInput, ParseErrorsNameTheSourceAndLine) {
         {"0.5 down 10", "run.txt:1: 'down' needs X and Y pixels"},
         {"# drag\n\n1 move 1 2\nx up", "run.txt:4: a line starts with the time in seconds"},
         {"1 jump", "run.txt:1: unknown event 'jump' (down, move, up or key)"},
-        {"1 key space", "run.txt:1: 'key' needs one of escape, r, q, u, d"},
+        {"1 key space", "run.txt:1: 'key' needs one of escape, r, q, u, d, f5"},
         {"2 up\n1 up", "run.txt:2: events must be in time order"},
         {"1 up now", "run.txt:1: unexpected 'now' at the end of the line"},
     };

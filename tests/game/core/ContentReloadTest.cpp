@@ -1,0 +1,138 @@
+// Content hot reload in the game: the shipped scene played from a copy of the assets, edited on
+// disk; a reload (F5 in development builds) warms the same level up again with the new values
+// and refreshes the labels, a broken edit is refused with the file named and the old values kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/data/AssetDatabase.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "game/GameTypeRegistration.hpp"
+#include "game/core/AppController.hpp"
+#include "game/core/CoreController.hpp"
+#include "game/meta/VehicleDataDef.hpp"
+#include "game/runner/Vehicule.hpp"
+#include "support/ScratchDataFolder.hpp"
+#include "support/TempFolder.hpp"
+#include "support/TextFiles.hpp"
+#include "toolkit/localization/LocalizationManager.hpp"
+#include "toolkit/localization/LocalizedText.hpp"
+#include "toolkit/localization/TextWrapper.hpp"
+
+namespace {
+
+using QEL::Toolkit::Localization::LocalizationManager;
+using QEL::Toolkit::Localization::LocalizedText;
+
+void Replace(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+    std::string text = ReadText(file);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    text.replace(at, from.size(), to);
+    WriteText(file, text);
+}
+
+// The game scene loaded from a copy of the shipped assets, started (level 1 warmed up).
+struct EditedGame {
+    EditedGame() {
+        RegisterGameTypes();
+        std::filesystem::copy(WRECKWAY_ASSETS_DIR, assets.Path(), std::filesystem::copy_options::recursive);
+        Engine::AssetDatabase::SetSharedRoot(assets.Path());
+        Engine::PhysicsWorld::Install(world);
+        Engine::AudioSystem::Install(world, Engine::AudioBackendKind::Null);
+        Engine::AssetDatabase::Shared().LoadScene("scenes/game", world);
+        world.Tick(0.02f);
+        app = world.FindObjectOfType<AppController>();
+        core = world.FindObjectOfType<CoreController>();
+    }
+    ~EditedGame() { Engine::AssetDatabase::SetSharedRoot(Engine::AssetDatabase::DefaultRoot()); }
+
+    // The vehicles of the level built (the start vehicle and those parked) at a speed.
+    int VehiclesAtSpeed(float speed) const {
+        int count = 0;
+        for (const Vehicule* v : world.FindObjectsOfType<Vehicule>(true)) count += v->speed == speed ? 1 : 0;
+        return count;
+    }
+    std::string Label(const std::string& key) const {
+        for (const LocalizedText* label : world.FindObjectsOfType<LocalizedText>(true)) {
+            if (label->key == key && label->text) return label->text->text();
+        }
+        return "(no label)";
+    }
+    void PressAndTick(Engine::KeyCode key) {
+        world.GetInput().QueueKeyUp(key);
+        world.Tick(0.02f);
+    }
+
+    TempFolder assets;
+    ScratchDataFolder dataFolder;
+    Engine::LogCapture log;
+    Engine::World world;
+    AppController* app = nullptr;
+    CoreController* core = nullptr;
+};
+
+struct DevelopmentBuild {
+    explicit DevelopmentBuild(bool development) : previous(Engine::Application::Get().IsDevelopmentBuild()) {
+        Engine::Application::Get().SetDevelopmentBuild(development);
+    }
+    ~DevelopmentBuild() { Engine::Application::Get().SetDevelopmentBuild(previous); }
+    bool previous;
+};
+
+TEST(ContentReload, F5InADevelopmentBuildWarmsTheSameLevelUpWithTheEditedVehicleAndLocale) {
+    EditedGame game;
+    ASSERT_NE(game.app, nullptr);
+    const int scooters = game.VehiclesAtSpeed(9.0f);
+    ASSERT_GT(scooters, 0);
+    const int seed = game.core->currentSeed;
+    ASSERT_EQ(game.Label("play"), "Play");
+
+    Replace(game.assets.Path() / "vehicles/data/Scooter.json", "\"speed\": 9.0", "\"speed\": 13.5");
+    Replace(game.assets.Path() / "locales/English.json", "\"Play\"", "\"RIDE\"");
+    {
+        DevelopmentBuild release(false);
+        game.PressAndTick(Engine::KeyCode::F5);
+        EXPECT_EQ(game.VehiclesAtSpeed(13.5f), 0);
+    }
+    DevelopmentBuild development(true);
+    game.PressAndTick(Engine::KeyCode::F5);
+    EXPECT_TRUE(game.log.Contains("reload: 2 changed, 0 problems: locales/English, vehicles/data/Scooter"));
+    EXPECT_EQ(Engine::AssetDatabase::Shared().Load<VehicleDataDef>("vehicles/data/Scooter")->stats.speed,
+              13.5f);
+    EXPECT_EQ(game.VehiclesAtSpeed(9.0f), 0);
+    EXPECT_EQ(game.VehiclesAtSpeed(13.5f), scooters);
+    EXPECT_EQ(game.core->currentSeed, seed);
+    EXPECT_EQ(game.core->GameStateMachine.CurrentState(), &game.core->GS_WARMUP);
+    EXPECT_EQ(LocalizationManager::Instance()->Localize("play"), "RIDE");
+    EXPECT_EQ(game.Label("play"), "RIDE");
+
+    // Nothing changed since: nothing is read again.
+    game.app->ReloadContent();
+    EXPECT_TRUE(game.log.Contains("reload: nothing changed"));
+}
+
+TEST(ContentReload, BrokenEditIsRefusedWithTheFileNamedAndTheLevelKeepsItsValues) {
+    EditedGame game;
+    ASSERT_NE(game.app, nullptr);
+    const int scooters = game.VehiclesAtSpeed(9.0f);
+    Replace(game.assets.Path() / "vehicles/data/Scooter.json", "\"speed\": 9.0", "\"speed\": \"fast\"");
+    Replace(game.assets.Path() / "locales/English.json", "\"Play\"", "\"RIDE\"");
+
+    game.app->ReloadContent();
+    EXPECT_TRUE(game.log.Contains("vehicles/data/Scooter.json: /stats/speed: expected a number",
+                                  Engine::LogLevel::Error));
+    EXPECT_TRUE(
+        game.log.Contains("reload: 2 changed, 1 problem; the loaded content stays", Engine::LogLevel::Error));
+    EXPECT_EQ(Engine::AssetDatabase::Shared().Load<VehicleDataDef>("vehicles/data/Scooter")->stats.speed,
+              9.0f);
+    EXPECT_EQ(game.VehiclesAtSpeed(9.0f), scooters);
+    EXPECT_EQ(LocalizationManager::Instance()->Localize("play"), "Play");
+}
+
+}  // namespace
