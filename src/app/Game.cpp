@@ -1,6 +1,9 @@
 #include "Game.hpp"
 
+#include "ButtonLog.hpp"
 #include "DemoScene.hpp"
+
+#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -45,6 +48,10 @@ bool StartGame(Engine::World& world, const Options& options, std::string& error)
         if (!Engine::ScriptedInput::Load(*options.inputFile, events, error)) return false;
         world.AddSystem(std::make_unique<Engine::ScriptedInput>(std::move(events)));
     }
+    // Scripts that press the real window's buttons read where they are from the log.
+    if (const char* logButtons = std::getenv("WRECKWAY_LOG_BUTTONS");
+        logButtons != nullptr && *logButtons != '\0')
+        world.AddSystem(std::make_unique<ButtonLog>());
     std::vector<Engine::SceneObject*> roots = Engine::AssetDatabase::Shared().LoadScene(options.scene, world);
     if (roots.empty()) {
         error = fmt::format("the scene '{}' could not be loaded", options.scene);
