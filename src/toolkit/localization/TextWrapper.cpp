@@ -9,6 +9,9 @@ void TextWrapper::DeclareFields(Engine::FieldDeclarer<TextWrapper>& f) {
 
 void TextWrapper::AutoFind() {
     if (!autoFind || autoFindDone) return;
+    // Before the object is active in the hierarchy its labels cannot be found yet (a parent being
+    // created sets its children's texts before they are active): keep the text for creation.
+    if (!GetSceneObject()->IsActiveInHierarchy()) return;
     autoFindDone = true;
     uiTexts.clear();
     tmTexts.clear();
@@ -16,8 +19,14 @@ void TextWrapper::AutoFind() {
     for (Engine::RichText* label : GetComponentsInChildren<Engine::RichText>()) tmTexts.emplace_back(label);
 }
 
+void TextWrapper::Awake() {
+    AutoFind();
+    if (textSet_) text(_text);
+}
+
 void TextWrapper::text(std::string value) {
     _text = std::move(value);
+    textSet_ = true;
     AutoFind();
     for (const Engine::Ref<Engine::RichText>& label : tmTexts) {
         if (label) label->text = _text;

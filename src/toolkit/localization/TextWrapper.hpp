@@ -1,6 +1,7 @@
 // One text property in front of any number of labels: screen code sets a string once, whatever
 // kind of label (plain or rich) the designer used. The labels are collected once, the active ones
-// on this object and below, when the component is created or at the first set if that is earlier.
+// on this object and below, when the component is created or at the first set if that is earlier
+// and the object is already active (a text set before that is written at creation).
 #pragma once
 
 #include <string>
@@ -23,7 +24,7 @@ public:
     static void DeclareFields(Engine::FieldDeclarer<TextWrapper>& f);
 
 protected:
-    void Awake() override { AutoFind(); }
+    void Awake() override;
 
 private:
     void AutoFind();
@@ -31,5 +32,6 @@ private:
     bool autoFind = true;
     bool autoFindDone = false;
     std::string _text;
+    bool textSet_ = false;
 };
 ENGINE_REGISTER_COMPONENT(TextWrapper, Engine::Component);

@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
+#include "engine/ui/RichText.hpp"
 #include "game/core/AppController.hpp"
+#include "game/core/AppInventoryController.hpp"
 #include "game/core/CoreController.hpp"
+#include "game/ui/UIHud.hpp"
 #include "game/ui/UIMenu.hpp"
 #include "game/ui/UIRootController.hpp"
 #include "support/FieldOf.hpp"
+#include "support/ShippedGame.hpp"
 #include "toolkit/ui/UIMenusController.hpp"
 
 // Counts its set-ups.
@@ -110,6 +114,24 @@ TEST(UIRootController, AnEmptyScreenHidesEveryMenu) {
     s.world.Tick(0.02f);
     s.core->onGameOver.Invoke();
     EXPECT_TRUE(s.Shown().empty());
+}
+
+// The shipped scene's coin total is set up while the canvas is being created, before its label
+// is active: it still shows the player's coins from the first frame, and later banked coins.
+TEST(UIRootController, TheShippedHudShowsTheCoinTotalFromTheFirstFrame) {
+    ShippedGame::Scene game;
+    auto* hud = game.world.FindObjectOfType<UIHud>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(hud->uiCoins && hud->uiCoins->coinsCounter);
+    auto* label = hud->uiCoins->coinsCounter->GetSceneObject()->GetComponent<Engine::RichText>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text.rfind("0 ", 0), 0u) << "'" << label->text << "'";
+
+    auto* inventory = game.world.FindObjectOfType<AppInventoryController>();
+    ASSERT_NE(inventory, nullptr);
+    inventory->WinCurrencies(37);
+    for (int i = 0; i < 150; ++i) game.world.Tick(0.02f);
+    EXPECT_EQ(label->text.rfind("37 ", 0), 0u) << "'" << label->text << "'";
 }
 
 }  // namespace
