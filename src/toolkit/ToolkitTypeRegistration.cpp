@@ -40,6 +40,7 @@
 #include "toolkit/save/VersionData.hpp"
 #include "toolkit/spawners/PrefabSpawner.hpp"
 #include "toolkit/ui/UIAlignToWorld.hpp"
+#include "toolkit/ui/UIBestScorePanel.hpp"
 #include "toolkit/ui/UIDebugToggle.hpp"
 #include "toolkit/ui/UIHoldButton.hpp"
 #include "toolkit/ui/UIIncrementableCounter.hpp"
@@ -119,6 +120,7 @@ void RegisterToolkitTypes() {
     Engine::RegisterType<UI::UIMenusController>();
     Engine::RegisterType<UI::UIHoldButton>();
     Engine::RegisterType<UI::UIDebugToggle>();
+    Engine::RegisterType<UI::UIBestScorePanel>();
     Engine::RegisterType<UI::UIToggleOffGraphic>();
     Engine::RegisterType<FpsCounter>();
     Engine::RegisterType<UI::UITouchable>();

@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Instantiate.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RichText.hpp"
 #include "game/ambiance/AmbianceController.hpp"
 #include "game/ambiance/AmbiancesDef.hpp"
@@ -105,9 +106,26 @@ void UIDebug::AddSearchResult(std::function<void()> action, const std::string& n
     Engine::Button* button =
         Engine::Instantiate(*searchResultButtonPrefab, searchResultList->GetSceneObject(), *GetWorld());
     if (!button) return;
+    PlaceSearchResult(*button->GetSceneObject(), searchResultList->GetSceneObject()->Children().size() - 1);
     button->onClick.AddListener(std::move(action), this);
     if (auto* label = button->GetSceneObject()->GetComponentInChildren<Engine::RichText>(true))
         label->SetText(name);
+}
+
+void UIDebug::PlaceSearchResult(Engine::SceneObject& choice, size_t index) {
+    // Rows down from the template's place, then the next column once the list is full.
+    auto* box = choice.GetComponent<Engine::RectTransform>();
+    auto* list = searchResultList->GetSceneObject()->GetComponent<Engine::RectTransform>();
+    if (box == nullptr || list == nullptr) return;
+    const float pitch = box->GetSizeDelta().y + 4.0f;
+    if (pitch <= 4.0f) return;
+    const size_t rows = std::max<size_t>(1, static_cast<size_t>(list->GetSize().y / pitch));
+    const float column = static_cast<float>(index / rows);
+    const float width = box->GetAnchorMax().x - box->GetAnchorMin().x;
+    box->SetAnchors({box->GetAnchorMin().x + column * width, box->GetAnchorMin().y},
+                    {box->GetAnchorMax().x + column * width, box->GetAnchorMax().y});
+    const glm::vec2 at = box->GetAnchoredPosition();
+    box->SetAnchoredPosition({at.x, at.y - static_cast<float>(index % rows) * pitch});
 }
 
 std::vector<std::string> UIDebug::SearchResultNames() const {

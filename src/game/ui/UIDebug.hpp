@@ -50,6 +50,7 @@ private:
     void ClearSearchResult();
     void AddSearchResult(std::function<void()> action, const std::string& name);
     void OpenSearchResult();
+    void PlaceSearchResult(Engine::SceneObject& choice, size_t index);
 };
 ENGINE_REGISTER_COMPONENT(UIDebug, Engine::Component);
 
