@@ -106,10 +106,24 @@ glm::mat4 Camera::WorldToCameraMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    float nearPlane = std::max(nearClipPlane, 1e-4f);
-    float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
+    return ProjectionMatrix(farClipPlane);
+}
+
+glm::mat4 Camera::ProjectionMatrix(float farPlane) const {
+    const float nearPlane = std::max(nearClipPlane, 1e-4f);
+    farPlane = std::max(farPlane, nearPlane + 1e-3f);
+    if (orthographic) {
+        const float halfHeight = OrthographicHalfHeight();
+        const float halfWidth = halfHeight * GetAspect();
+        return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, nearPlane, farPlane);
+    }
     return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)), GetAspect(), nearPlane,
                                  farPlane);
+}
+
+float Camera::OrthographicHalfHeight() const {
+    // A zero, negative or NaN size from content would make the matrix singular.
+    return orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
@@ -136,9 +150,11 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-    glm::vec3 view((viewport.x * 2.0f - 1.0f) * tanHalf * GetAspect() * viewport.z,
-                   (viewport.y * 2.0f - 1.0f) * tanHalf * viewport.z, viewport.z);
+    // Half the view's height at depth z: the same at every depth when parallel.
+    const float halfHeight =
+        orthographic ? OrthographicHalfHeight() : std::tan(glm::radians(fieldOfView) * 0.5f) * viewport.z;
+    glm::vec3 view((viewport.x * 2.0f - 1.0f) * halfHeight * GetAspect(),
+                   (viewport.y * 2.0f - 1.0f) * halfHeight, viewport.z);
     return glm::vec3(CameraToWorldMatrix() * glm::vec4(view, 1.0f));
 }
 

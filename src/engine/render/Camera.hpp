@@ -1,5 +1,6 @@
-// A perspective camera: vertical field of view in degrees, near and far planes, the aspect of its
-// viewport, its place in the drawing order and what it clears to. It converts between world,
+// A camera: perspective (vertical field of view in degrees) or orthographic (half the view's height
+// in world units), near and far planes, the aspect of its viewport, its place in the drawing order
+// and what it clears to. It converts between world,
 // viewport (0 to 1 across the view, z the depth in front) and screen points (pixels from the
 // bottom left); these work headless too. Components on the camera's object get pre-render and
 // post-render calls around each drawing of it.
@@ -28,6 +29,10 @@ ENGINE_ENUM(CameraClearFlags, Skybox, SolidColor, Depth, Nothing);
 class Camera final : public Component {
 public:
     float fieldOfView = 60.0f;
+    // Parallel projection: the view spans orthographicSize above and below its centre and that times
+    // the aspect to either side (plans and maps); fieldOfView is then unused.
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     // Drawing order: lower first.
@@ -71,6 +76,8 @@ public:
     glm::mat4 CameraToWorldMatrix() const;
     // Clip space as OpenGL takes it (depth -1 to 1).
     glm::mat4 ProjectionMatrix() const;
+    // The same with the far plane brought to farPlane (the fog's end, say).
+    glm::mat4 ProjectionMatrix(float farPlane) const;
 
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
@@ -85,6 +92,8 @@ public:
 
     static void DeclareFields(FieldDeclarer<Camera>& f) {
         f.Field("fieldOfView", &Camera::fieldOfView)
+            .Field("orthographic", &Camera::orthographic)
+            .Field("orthographicSize", &Camera::orthographicSize)
             .Field("nearClipPlane", &Camera::nearClipPlane)
             .Field("farClipPlane", &Camera::farClipPlane)
             .Field("depth", &Camera::depth)
@@ -100,6 +109,8 @@ protected:
     void OnDisable() override;
 
 private:
+    float OrthographicHalfHeight() const;
+
     std::optional<float> aspect_;
 };
 ENGINE_REGISTER_COMPONENT(Camera, Component);

@@ -33,10 +33,7 @@ ViewSetup ViewSetup::FromCamera(const Camera& camera, const RenderSettings* sett
     // in the fog is culled with what lies outside the view.
     if (settings != nullptr && settings->fog && settings->fogEndDistance > 0.0f &&
         settings->fogEndDistance < camera.farClipPlane) {
-        const float nearPlane = std::max(camera.nearClipPlane, 1e-4f);
-        const float farPlane = std::max(settings->fogEndDistance, nearPlane + 1e-3f);
-        v.projection = glm::perspectiveLH_NO(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)),
-                                             camera.GetAspect(), nearPlane, farPlane);
+        v.projection = camera.ProjectionMatrix(settings->fogEndDistance);
     }
     return v;
 }

@@ -74,6 +74,68 @@ TEST_F(Cameras, ConversionsRoundTripForAPlacedCamera) {
         << "rays start on the near plane";
 }
 
+// A parallel view: the same place on the view at every depth, and rays that all run along the
+// camera's forward axis.
+TEST_F(Cameras, OrthographicViewsAreParallel) {
+    camera->orthographic = true;
+    camera->orthographicSize = 5.0f;  // 10 high, 20 wide at the aspect of 2
+    struct Case {
+        glm::vec3 world;
+        glm::vec2 viewport;
+    };
+    for (const Case& c : {Case{{0, 0, 1}, {0.5f, 0.5f}}, Case{{10, 5, 3}, {1.0f, 1.0f}},
+                          Case{{10, 5, 300}, {1.0f, 1.0f}}, Case{{-5, -2.5f, 40}, {0.25f, 0.25f}}}) {
+        const glm::vec3 v = camera->WorldToViewportPoint(c.world);
+        EXPECT_NEAR(v.x, c.viewport.x, 1e-4f);
+        EXPECT_NEAR(v.y, c.viewport.y, 1e-4f);
+        EXPECT_NEAR(v.z, c.world.z, 1e-4f);
+    }
+    camera->GetTransform().SetPosition({3, 40, -5});
+    camera->GetTransform().SetEulerAngles({90, 0, 0});  // straight down, as a map
+    for (const glm::vec3& p : {glm::vec3(1, 0, 3), glm::vec3(-4, 2, 12)}) {
+        ExpectNear(camera->ViewportToWorldPoint(camera->WorldToViewportPoint(p)), p, 1e-3f);
+    }
+    const Ray a = camera->ViewportPointToRay({0.1f, 0.2f});
+    const Ray b = camera->ViewportPointToRay({0.9f, 0.7f});
+    ExpectNear(a.direction, camera->GetTransform().Forward());
+    ExpectNear(b.direction, camera->GetTransform().Forward());
+    EXPECT_NEAR(glm::distance(a.origin, b.origin), glm::length(glm::vec2(0.8f * 20.0f, 0.5f * 10.0f)), 1e-3f);
+    camera->orthographicSize = 0.0f;
+    const glm::vec3 degenerate = camera->WorldToViewportPoint({1, 0, 3});
+    EXPECT_TRUE(std::isfinite(degenerate.x) && std::isfinite(degenerate.y)) << "a zero size from content";
+}
+
+// The draw list culls by the parallel box, also when the fog brings the far plane in.
+TEST_F(Cameras, OrthographicDrawListCullsByTheBoxUnderFogToo) {
+    camera->orthographic = true;
+    camera->orthographicSize = 20.0f;  // 40 to either side
+    camera->farClipPlane = 1000.0f;
+    auto material = Material::Create();
+    auto box = [&](const char* name, glm::vec3 at) {
+        SceneObject* o = world.CreateObject(name);
+        o->GetTransform().SetPosition(at);
+        o->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Get(PrimitiveType::Box));
+        o->AddComponent<MeshRenderer>()->SetSharedMaterial(material.get());
+    };
+    box("Side", {35, 0, 2});   // far outside a perspective view this close, inside the box
+    box("Out", {45, 0, 2});    // beyond the box's side
+    box("Deep", {0, 0, 150});  // past the fog's end
+    RenderSettings fog;
+    fog.fog = true;
+    fog.fogStartDistance = 50.0f;
+    fog.fogEndDistance = 100.0f;
+    struct Case {
+        const RenderSettings* settings;
+        size_t drawn;
+    };
+    for (const Case& c : {Case{nullptr, 2}, Case{&fog, 1}}) {
+        FrameDrawList list;
+        list.Collect(world, ViewSetup::FromCamera(*camera, c.settings));
+        ASSERT_EQ(list.opaque.size(), c.drawn) << (c.settings ? "with fog" : "without fog");
+        EXPECT_EQ(list.opaque[0].model[3].x, 35.0f) << "the box at the side is drawn";
+    }
+}
+
 TEST_F(Cameras, ViewportRectangleSetsThePixelsAndTheAspect) {
     camera->rect = {0.5f, 0.0f, 0.5f, 1.0f};
     EXPECT_EQ(camera->PixelRect(), glm::ivec4(100, 0, 100, 100));
