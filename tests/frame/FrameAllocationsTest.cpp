@@ -19,6 +19,7 @@
 #include "engine/ui/UISystem.hpp"
 #include "game/meta/VehicleDataDef.hpp"
 #include "support/ShippedGame.hpp"
+#include "toolkit/pooling/PoolsManager.hpp"
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
@@ -255,9 +256,44 @@ TEST_P(WarmLevels, AStandingFrameAllocatesNothing) {
     EXPECT_TRUE(report.empty()) << "allocations in frames of the warm level before the start:\n" << report;
 }
 
-// The goal: no frame of a running level allocates. Not yet met, so not run by default: a smash
-// still allocates (its sound is a new scene object, its colour a new material, its vibration a
-// bridge call), and so do a zombie's first knock-away and first plays of pooled effects.
+// What a running level asks every frame or every smash: the run's progress (the start point found
+// without a list), and pooled copies taken and given back (the pools keep their storage).
+TEST_P(WarmLevels, ProgressAndPooledCopiesAllocateNothing) {
+    WarmLevel run(GetParam());
+    run.Go();
+    float progress = 0.0f;
+    EXPECT_EQ(AllocationsOf([&] { progress = run.core->GetProgression(); }), 0u);
+    EXPECT_GE(progress, 0.0f);
+    auto* pools = QEL::Toolkit::Pooling::PoolsManager::Instance();
+    ASSERT_NE(pools, nullptr);
+    ASSERT_FALSE(pools->Pools().empty());
+    for (const auto& [id, pool] : pools->Pools()) {
+        QEL::Toolkit::Pooling::PooledObject* prefab = pool.prefab.Get();
+        if (prefab == nullptr) continue;
+        SCOPED_TRACE(prefab->GetSceneObject()->Name());
+        // Every waiting copy taken (inactive, so that only the pool's bookkeeping runs) and given
+        // back, twice: the second round reuses the same copies and the same storage.
+        std::vector<QEL::Toolkit::Pooling::PooledObject*> taken;
+        taken.reserve(pool.freeObjects.size());
+        const size_t waiting = pool.freeObjects.size();
+        auto takeAllAndGiveBack = [&] {
+            for (size_t i = 0; i < waiting; ++i)
+                taken.push_back(QEL::Toolkit::Pooling::PoolsManager::InstantiatePrefab(
+                    prefab, nullptr, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), false));
+            for (auto* copy : taken) QEL::Toolkit::Pooling::PoolsManager::ReleasePooledObject(copy);
+            taken.clear();
+        };
+        takeAllAndGiveBack();
+        EXPECT_EQ(AllocationsOf(takeAllAndGiveBack), 0u);
+        EXPECT_EQ(pool.freeObjects.size(), waiting);
+    }
+}
+
+// The goal: no frame of a running level allocates. Not yet met, so not run by default: frames
+// without a smash allocate nothing now, but a smash still does (its sound is a new scene object,
+// its colour a renderer's own material copy the first time, its routines new coroutine frames, its
+// vibration a bridge call and a log line), and so do the first uses of pooled copies (particle
+// storage, animator bindings, colliders joining the physics world).
 TEST_P(WarmLevels, DISABLED_ARunningFrameAllocatesNothing) {
     WarmLevel run(GetParam());
     run.Go();

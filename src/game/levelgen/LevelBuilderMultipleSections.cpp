@@ -183,6 +183,18 @@ std::vector<Engine::Transform*> LevelBuilderMultipleSections::GetStartPositions(
     return points;
 }
 
+Engine::Transform* LevelBuilderMultipleSections::GetFirstStartPosition() const {
+    const StartSection* start = startSectionInstance.Get();
+    Engine::Transform* parent = start ? start->startPositions.Get() : nullptr;
+    if (parent == nullptr) return nullptr;
+    Engine::Transform* first = nullptr;
+    parent->GetSceneObject()->VisitHierarchy([&](Engine::SceneObject& o) {
+        if (first == nullptr && &o.GetTransform() != parent && o.IsActiveInHierarchy())
+            first = &o.GetTransform();
+    });
+    return first;
+}
+
 glm::vec3 LevelBuilderMultipleSections::GetEndPosition() const {
     const Engine::Transform* end = endTransform.Get();
     return end ? end->GetPosition() : glm::vec3(0.0f);

@@ -28,6 +28,9 @@ public:
 
     // The runner's start points: the active descendants of the first section's start points.
     std::vector<Engine::Transform*> GetStartPositions() const;
+    // The first of them (nullptr when there is none), found without building the list: asked
+    // every frame by the run's progress.
+    Engine::Transform* GetFirstStartPosition() const;
     // The world position of the last section's end marker (the origin when nothing is built).
     glm::vec3 GetEndPosition() const;
 

@@ -1,5 +1,7 @@
 #include "toolkit/pooling/PoolsManager.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace QEL::Toolkit::Pooling {
@@ -114,13 +116,13 @@ PooledObject* PoolsManager::GetObjectFromPrefab(PooledObject& prefab, Engine::Tr
     // Copies destroyed behind the pool's back are dropped on the way.
     while (obj == nullptr && !pool.freeObjects.empty()) {
         obj = pool.freeObjects.front().Get();
-        pool.freeObjects.pop_front();
+        pool.freeObjects.erase(pool.freeObjects.begin());
     }
     if (obj == nullptr) {
         obj = InstantiateObjectForPool(pool, prefab, parent, startActive);
         if (obj == nullptr) return nullptr;
     } else {
-        pool.usedObjets[obj->GetInstanceID()] = obj;
+        pool.usedObjets.emplace_back(obj);
         obj->GetTransform().SetParent(parent, false);
     }
     obj->GetTransform().SetLocalPositionAndRotation(position, rotation);
@@ -143,7 +145,7 @@ PooledObject* PoolsManager::InstantiateObjectForPool(Pool& pool, PooledObject& p
 
     copy->AddToPool(pool.id);
     copy->GetSceneObject()->SetName(fmt::format("{}_{}", templateObject.Name(), pool.totalObjectsCount));
-    pool.usedObjets[copy->GetInstanceID()] = copy;
+    pool.usedObjets.emplace_back(copy);
     ++pool.totalObjectsCount;
     return copy;
 }
@@ -166,7 +168,12 @@ void PoolsManager::ReleaseObject(PooledObject& pooledObject) {
         Engine::Log::Warning("Releasing used object but no pool found", &pooledObject);
         return;
     }
-    pool->usedObjets.erase(pooledObject.GetInstanceID());
+    auto& used = pool->usedObjets;
+    auto it = std::find_if(used.begin(), used.end(), [&](const auto& r) { return r.Get() == &pooledObject; });
+    if (it != used.end()) {
+        *it = std::move(used.back());
+        used.pop_back();
+    }
     pool->freeObjects.emplace_back(&pooledObject);
     pooledObject.GetSceneObject()->SetActive(false);
     pooledObject.GetTransform().SetParent(poolsContainer.Get(), false);
@@ -182,7 +189,7 @@ void PoolsManager::Clear() {
     };
     for (auto& [id, pool] : pools) {
         for (const auto& p : pool.freeObjects) destroy(p);
-        for (const auto& [copyId, p] : pool.usedObjets) destroy(p);
+        for (const auto& p : pool.usedObjets) destroy(p);
         pool.totalObjectsCount = 0;
         pool.freeObjects.clear();
         pool.usedObjets.clear();

@@ -36,10 +36,11 @@ public:
     struct Pool {
         int id = -1;
         Engine::Ref<PooledObject> prefab;
-        // Waiting in the pool, oldest first.
-        std::deque<Engine::Ref<PooledObject>> freeObjects;
-        // Handed out, keyed by the copy's instance id.
-        std::map<uint64_t, Engine::Ref<PooledObject>> usedObjets;
+        // Waiting in the pool, oldest first. Vectors keep their storage, so taking and giving
+        // back copies allocates nothing once a pool has been as large.
+        std::vector<Engine::Ref<PooledObject>> freeObjects;
+        // Handed out, in no particular order.
+        std::vector<Engine::Ref<PooledObject>> usedObjets;
         // Copies created since the pool was last cleared; numbers the copies' names.
         int totalObjectsCount = 0;
     };
