@@ -23,6 +23,7 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 void Transform::MarkDirty() {
     if (dirty_) return;  // descendants of a dirty transform are dirty already
     dirty_ = true;
+    ++changeStamp_;
     for (const auto& child : GetSceneObject()->Children()) child->GetTransform().MarkDirty();
 }
 

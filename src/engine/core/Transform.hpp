@@ -67,6 +67,9 @@ public:
     }
 
     const glm::mat4& LocalToWorldMatrix() const;
+    // Grows whenever the world placement may have changed (this transform's or a parent's), so
+    // that what is derived from it (a renderer's bounds) is recomputed only then.
+    uint64_t ChangeStamp() const { return changeStamp_; }
     glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
     // Hierarchy.
@@ -100,6 +103,7 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 worldMatrix_{1.0f};
     mutable bool dirty_ = true;
+    uint64_t changeStamp_ = 1;
 };
 
 }  // namespace Engine

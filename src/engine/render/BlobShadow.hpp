@@ -15,6 +15,9 @@ public:
 
     const Mesh* GetDrawMesh() const override;
     glm::mat4 GetDrawMatrix() const override;
+
+protected:
+    bool DrawsAtTransform() const override { return false; }
     // The shared material every blob shadow starts with: black, half transparent, unlit.
     static Material* DefaultMaterial();
 

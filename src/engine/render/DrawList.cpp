@@ -114,16 +114,12 @@ struct Walker {
     void AddRenderer(const Renderer& renderer) {
         const Mesh* mesh = renderer.GetDrawMesh();
         if (mesh == nullptr || mesh->Indices().empty() || renderer.MaterialCount() == 0) return;
-        const glm::mat4 model = renderer.GetDrawMatrix();
-        const Bounds& b = mesh->GetBounds();
-        glm::vec3 centre = glm::vec3(model * glm::vec4(b.center, 1.0f));
-        float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                glm::length(glm::vec3(model[2]))});
-        const float radius = glm::length(b.extents) * scale;
+        const auto [centre, radius] = renderer.GetBoundingSphere();
         if (!SphereVisible(planes, centre, radius)) {
             ++list.culled;
             return;
         }
+        const glm::mat4 model = renderer.GetDrawMatrix();
         float depth = Depth(centre);
         // A mesh covering a few pixels draws its coarse stand-in: the same outline to the pixel.
         if (const Mesh* coarse = mesh->Coarse();

@@ -79,11 +79,39 @@ glm::mat4 Renderer::GetDrawMatrix() const {
     return GetTransform().LocalToWorldMatrix();
 }
 
+const Renderer::BoundsCache& Renderer::WorldBounds() const {
+    const Mesh* mesh = GetDrawMesh();
+    const Transform& t = GetTransform();
+    const bool kept = DrawsAtTransform() && bounds_.stamp != 0;
+    if (kept && bounds_.stamp == t.ChangeStamp() && bounds_.mesh == mesh &&
+        (mesh == nullptr || bounds_.meshVersion == mesh->Version()))
+        return bounds_;
+    if (mesh == nullptr) {
+        bounds_.box = Bounds(t.GetPosition(), glm::vec3(0.0f));
+        bounds_.sphere = {t.GetPosition(), 0.0f};
+    } else {
+        const glm::mat4 model = GetDrawMatrix();
+        const Bounds& b = mesh->GetBounds();
+        bounds_.box = b.Transformed(model);
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        bounds_.sphere = {glm::vec3(model * glm::vec4(b.center, 1.0f)), glm::length(b.extents) * scale};
+    }
+    // Read after the matrix: computing it does not change the stamp.
+    bounds_.stamp = DrawsAtTransform() ? t.ChangeStamp() : 0;
+    bounds_.mesh = mesh;
+    bounds_.meshVersion = mesh ? mesh->Version() : 0;
+    return bounds_;
+}
+
 Bounds Renderer::GetBounds() const {
     if (GetSceneObject() == nullptr) return {};
-    const Mesh* mesh = GetDrawMesh();
-    if (mesh == nullptr) return Bounds(GetTransform().GetPosition(), glm::vec3(0.0f));
-    return mesh->GetBounds().Transformed(GetDrawMatrix());
+    return WorldBounds().box;
+}
+
+Renderer::Sphere Renderer::GetBoundingSphere() const {
+    if (GetSceneObject() == nullptr) return {};
+    return WorldBounds().sphere;
 }
 
 }  // namespace Engine

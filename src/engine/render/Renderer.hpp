@@ -51,6 +51,13 @@ public:
     virtual glm::mat4 GetDrawMatrix() const;
     // The world-space box around the drawn mesh (empty at the object's position without one).
     Bounds GetBounds() const;
+    // The sphere around the drawn mesh's box in world space (the radius scaled by the largest
+    // axis), for culling. Both are kept until the placement or the mesh changes.
+    struct Sphere {
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
+    Sphere GetBoundingSphere() const;
 
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
@@ -62,6 +69,8 @@ public:
     }
 
 protected:
+    // False for renderers drawn elsewhere than their transform says (their bounds are not kept).
+    virtual bool DrawsAtTransform() const { return true; }
     void OnEnable() final;
     void OnDisable() final;
 
@@ -70,6 +79,16 @@ private:
     Material* OwnCopy(size_t slot);
 
     EnabledSlot enabledSlot_;
+    // The world bounds as last computed, and what they were computed from.
+    struct BoundsCache {
+        uint64_t stamp = 0;  // the transform's change stamp (0: none yet)
+        const Mesh* mesh = nullptr;
+        uint64_t meshVersion = 0;
+        Bounds box;
+        Sphere sphere;
+    };
+    const BoundsCache& WorldBounds() const;
+    mutable BoundsCache bounds_;
 
     std::vector<Ref<Material>> materials_;
     std::vector<std::shared_ptr<Material>> copies_;  // this renderer's own copies, by slot

@@ -3,6 +3,7 @@
 // the view is cut at the fog's end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "engine/core/World.hpp"
@@ -186,6 +187,66 @@ TEST_F(DrawListWorld, RepeatedPropsOfOneMeshAndMaterialAreBatched) {
     EXPECT_EQ(list.transparentBatches[0].count, 2u);
     EXPECT_EQ(list.transparent[list.transparentBatches[1].first].material, smoke.get());
     EXPECT_GT(list.transparent[0].depth, list.transparent[4].depth) << "still far to near";
+}
+
+// A renderer's world bounds are kept between frames and follow every change that moves them: its
+// own placement, a parent's, a new parent, another mesh and new geometry of the same mesh.
+TEST_F(DrawListWorld, KeptBoundsFollowPlacementParentsAndMeshes) {
+    SceneObject* parent = world.CreateObject("Parent");
+    MeshRenderer* box = Box("Box", 10, parent);
+    auto sphere = [&] { return box->GetBoundingSphere(); };
+    EXPECT_EQ(sphere().centre, glm::vec3(0, 0, 10));
+    EXPECT_NEAR(sphere().radius, 0.866f, 1e-3f);
+    std::shared_ptr<Mesh> own = Primitives::CreateBox(glm::vec3(2.0f));
+    SceneObject* elsewhere = world.CreateObject("Elsewhere");
+    elsewhere->GetTransform().SetPosition({0, 5, 0});
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        glm::vec3 centre;
+        float radius;
+    };
+    const Case cases[] = {
+        {"moved",
+         [&] {
+             box->GetTransform().SetPosition({1, 0, 10});
+         },
+         {1, 0, 10},
+         0.866f},
+        {"the parent moved",
+         [&] {
+             parent->GetTransform().SetPosition({0, 0, 5});
+         },
+         {1, 0, 15},
+         0.866f},
+        {"the parent scaled",
+         [&] { parent->GetTransform().SetLocalScale(glm::vec3(2)); },
+         {2, 0, 25},
+         1.732f},
+        {"a new parent",
+         [&] { box->GetTransform().SetParent(&elsewhere->GetTransform(), false); },
+         {1, 5, 10},
+         0.866f},
+        {"another mesh",
+         [&] { box->GetSceneObject()->GetComponent<MeshFilter>()->SetSharedMesh(own.get()); },
+         {1, 5, 10},
+         1.732f},
+        {"new geometry",
+         [&] {
+             own->SetGeometry(Primitives::CreateBox(glm::vec3(4.0f))->Vertices(),
+                              Primitives::CreateBox()->Indices());
+         },
+         {1, 5, 10},
+         3.464f},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const Renderer::Sphere s = sphere();
+        EXPECT_NEAR(glm::distance(s.centre, c.centre), 0.0f, 1e-4f) << c.change;
+        EXPECT_NEAR(s.radius, c.radius, 1e-3f) << c.change;
+        EXPECT_NEAR(box->GetBounds().center.y, c.centre.y, 1e-4f) << c.change;
+        EXPECT_EQ(Drawn(), 1u) << c.change;
+    }
 }
 
 // A round primitive covering a few pixels draws its coarse stand-in; nearer, or scaled up so that it
