@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "engine/core/Allocations.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Haptics.hpp"
 #include "engine/core/Log.hpp"
@@ -165,7 +166,9 @@ int Runtime::Run(Engine::World& world) {
         BeforeFrame(world);
         if (options_.screenshot && frame + 1 == *options_.frames)
             renderer_->RequestScreenshot(*options_.screenshot);
+        const uint64_t allocationsBefore = Engine::Allocations::Total();
         world.Tick(dt);
+        frameAllocations_ = Engine::Allocations::Total() - allocationsBefore;
         ++frame;
         const double spent = now() - start;
         RecordFrame(world, frame, spent * 1000.0);
@@ -197,9 +200,11 @@ void Runtime::RecordFrame(const Engine::World& world, int frame, double ms) {
     if (stats_ == nullptr) return;
     const Engine::FrameTimings& t = world.LastFrameTimings();
     const Engine::RenderStats& r = renderer_->Stats();
-    // Allocations are counted only by programs that replace operator new: the column stays empty.
-    fmt::print(stats_, "{},{:.3f},{:.3f},{:.3f},{:.3f},{},{},\n", frame, ms, t.logic, t.physics, t.render,
-               r.drawCalls, r.triangles);
+    // Allocations are counted where operator new is replaced (development builds); elsewhere the
+    // column stays empty.
+    fmt::print(stats_, "{},{:.3f},{:.3f},{:.3f},{:.3f},{},{},{}\n", frame, ms, t.logic, t.physics, t.render,
+               r.drawCalls, r.triangles,
+               Engine::Allocations::Counted() ? std::to_string(frameAllocations_) : std::string());
 }
 
 std::string Runtime::FrameTimeSummary() const {

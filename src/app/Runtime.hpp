@@ -51,7 +51,8 @@ private:
     double averageFrameMs_ = 0.0;
     Engine::RecentFrameTimes<kRecentFrames> recent_;
     Engine::RunFrameTimes run_;
-    std::FILE* stats_ = nullptr;  // --stats: the CSV being written
+    std::FILE* stats_ = nullptr;     // --stats: the CSV being written
+    uint64_t frameAllocations_ = 0;  // heap allocations of the last frame's tick, where counted
 };
 
 }  // namespace App

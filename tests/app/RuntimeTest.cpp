@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Runtime.hpp"
+#include "engine/core/Allocations.hpp"
 #include "engine/core/World.hpp"
 
 namespace {
@@ -53,6 +54,13 @@ TEST(Runtime, StatsWriteOneLinePerFrameAndTheSummaryHasPercentiles) {
         EXPECT_GE(total, std::stod(fields[2]) + std::stod(fields[3]) + std::stod(fields[4]) - 1e-3)
             << lines[i];
         EXPECT_EQ(fields[5], "0") << "headless: nothing drawn";
+        // Counted where operator new is replaced (development builds, this program among them).
+        if (Engine::Allocations::Counted()) {
+            EXPECT_FALSE(fields[7].empty()) << lines[i];
+            EXPECT_EQ(fields[7].find_first_not_of("0123456789"), std::string::npos) << lines[i];
+        } else {
+            EXPECT_TRUE(fields[7].empty()) << lines[i];
+        }
     }
 }
 
