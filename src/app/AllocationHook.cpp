@@ -1,7 +1,8 @@
-// Development builds count every heap allocation for the --stats report: the global operator new
-// is replaced here (the executable's definition wins over the standard library's, under the
-// sanitizers too) and notes each allocation. Release builds keep the standard one and count nothing.
-#ifdef WRECKWAY_DEVELOPMENT_BUILD
+// Development builds (the WRECKWAY_DEVELOPMENT option, on unless a shipping build turns it off)
+// count every heap allocation for the --stats report: the global operator new is replaced here (the
+// executable's definition wins over the standard library's, under the sanitizers too) and notes
+// each allocation. Other builds keep the standard one and count nothing.
+#if WRECKWAY_DEVELOPMENT_BUILD
 
 #include <cstdlib>
 #include <new>

@@ -200,8 +200,8 @@ void Runtime::RecordFrame(const Engine::World& world, int frame, double ms) {
     if (stats_ == nullptr) return;
     const Engine::FrameTimings& t = world.LastFrameTimings();
     const Engine::RenderStats& r = renderer_->Stats();
-    // Allocations are counted where operator new is replaced (development builds); elsewhere the
-    // column stays empty.
+    // Allocations are counted where operator new is replaced (development builds, release ones
+    // included); elsewhere the column stays empty.
     fmt::print(stats_, "{},{:.3f},{:.3f},{:.3f},{:.3f},{},{},{}\n", frame, ms, t.logic, t.physics, t.render,
                r.drawCalls, r.triangles,
                Engine::Allocations::Counted() ? std::to_string(frameAllocations_) : std::string());
