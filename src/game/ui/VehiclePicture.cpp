@@ -55,6 +55,15 @@ std::shared_ptr<Engine::Texture> VehiclePicture::Silhouette(int width, int heigh
     return texture;
 }
 
+bool VehiclePicture::CopyDrawn(const Engine::Image& image) {
+    if (image.width != copy_->Width() || image.height != copy_->Height()) return false;
+    // Read-backs run top row first, textures bottom row first.
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) copy_->SetPixel(x, y, image.Pixel(x, image.height - 1 - y));
+    copy_->Apply();
+    return true;
+}
+
 Engine::Sprite* VehiclePicture::For(VehicleDataDef* vehicle, Engine::World* world) {
     if (vehicle == nullptr) return nullptr;
     if (Engine::Sprite* own = vehicle->GetThumbnail()) return own;
@@ -65,9 +74,13 @@ Engine::Sprite* VehiclePicture::For(VehicleDataDef* vehicle, Engine::World* worl
     if (renderer != nullptr && renderer->HasDevice() && vehicle->prefab) {
         if (!texture_) {
             texture_ = Engine::RenderTexture::Create(kSize, kSize, "VehiclePicture");
-            render_ = Engine::Sprite::FromTexture(texture_);
+            copy_ = Engine::Texture::Create(kSize, kSize, "VehiclePictureCopy");
+            copy_->wrapMode = Engine::TextureWrapMode::Clamp;
+            copy_->mipmaps = false;
+            render_ = Engine::Sprite::FromTexture(copy_);
         }
         rendered_ = renderer->RenderThumbnail(*vehicle->prefab->GetSceneObject(), *texture_, FrontView());
+        if (rendered_) rendered_ = CopyDrawn(renderer->ReadPixels(*texture_));
     }
     if (rendered_) return render_.get();
     if (!placeholder_) placeholder_ = Engine::Sprite::FromTexture(Silhouette(96, 64));

@@ -1,10 +1,12 @@
 // The picture of a vehicle for the menus: its own thumbnail when it has one, else its template
-// drawn into a texture by the renderer, else (headless, or nothing to draw) a flat silhouette.
+// drawn into a render texture by the renderer and copied into a plain texture (the UI samples
+// plain pixels), else (headless, or nothing to draw) a flat silhouette.
 #pragma once
 
 #include <memory>
 
 #include "engine/core/World.hpp"
+#include "engine/render/Image.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "game/meta/VehicleDataDef.hpp"
@@ -30,9 +32,12 @@ public:
     static std::shared_ptr<Engine::Texture> Silhouette(int width, int height);
 
 private:
+    bool CopyDrawn(const Engine::Image& image);
+
     Engine::Ref<VehicleDataDef> shown_;
     bool rendered_ = false;
     std::shared_ptr<Engine::RenderTexture> texture_;
+    std::shared_ptr<Engine::Texture> copy_;
     std::shared_ptr<Engine::Sprite> render_;
     std::shared_ptr<Engine::Sprite> placeholder_;
 };
