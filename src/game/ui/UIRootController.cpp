@@ -1,5 +1,6 @@
 #include "game/ui/UIRootController.hpp"
 
+#include "engine/core/Log.hpp"
 #include "game/core/AppController.hpp"
 #include "game/core/CoreController.hpp"
 #include "game/ui/UIHud.hpp"
@@ -20,6 +21,11 @@ void UIRootController::DeclareFields(Engine::FieldDeclarer<UIRootController>& f)
 
 void UIRootController::Awake() {
     for (UIMenu* menu : GetComponentsInChildren<UIMenu>(true)) menu->Setup(appController.Get());
+    // One log line per screen or popup shown, so a run's log tells what the player saw.
+    for (QEL::Toolkit::UI::UIMenuBase* menu : GetComponentsInChildren<QEL::Toolkit::UI::UIMenuBase>(true)) {
+        menu->onShow.AddListener(
+            [this](const std::string& name) { Engine::Log::Info("Menu shown: " + name, this); }, this);
+    }
     AppController* app = appController.Get();
     if (app == nullptr) return;
     if (UIHud* coins = hud ? hud->GetComponent<UIHud>() : nullptr) coins->Setup(app);

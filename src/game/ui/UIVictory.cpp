@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "game/core/AppController.hpp"
 #include "game/core/CoreController.hpp"
@@ -132,6 +135,7 @@ void UIVictory::CollectAndContinue() {
         AppController* app = GetAppController();
         if (CoreController* core = app != nullptr ? app->coreGame.Get() : nullptr)
             core->WinCurrencies(ToInt(Won()));
+        Engine::Log::Info(fmt::format("Victory pays {} coins", Won()), this);
         canGetMoney = false;
     }
     StartRoutine(DelayQuit(collectDuration));

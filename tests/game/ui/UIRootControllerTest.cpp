@@ -93,19 +93,26 @@ TEST(UIRootController, EachEventShowsItsScreenAndHidesTheOthers) {
         const char* name;
         Engine::Event<>* event;
         std::vector<std::string> shown;
+        size_t logged;
     };
     const Case cases[] = {
-        {"run started", &s.core->onGameStarted, {"CoreGame"}},
-        {"game over", &s.core->onGameOver, {"GameOver"}},
-        {"revive", &s.core->onRevive, {"CoreGame"}},
-        {"run won, not yet booked", &s.core->onGameWon, {"CoreGame"}},
-        {"level cleared", &s.app->onLevelCleared, {"Victory"}},
-        {"back to the menu", &s.app->onGameExited, {"MainMenu"}},
+        {"run started", &s.core->onGameStarted, {"CoreGame"}, 1},
+        {"game over", &s.core->onGameOver, {"GameOver"}, 1},
+        {"revive", &s.core->onRevive, {"CoreGame"}, 1},
+        {"run won, not yet booked", &s.core->onGameWon, {"CoreGame"}, 0},
+        {"level cleared", &s.app->onLevelCleared, {"Victory"}, 1},
+        {"back to the menu", &s.app->onGameExited, {"MainMenu"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Engine::LogCapture log;
         c.event->Invoke();
         EXPECT_EQ(s.Shown(), c.shown);
+        // One line per menu shown, none for those hidden; a win not yet booked shows nothing.
+        EXPECT_EQ(log.Count("Menu shown: ", Engine::LogLevel::Info), c.logged);
+        if (c.logged > 0) {
+            EXPECT_TRUE(log.Contains("Menu shown: " + c.shown.front()));
+        }
     }
 }
 
