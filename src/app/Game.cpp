@@ -2,6 +2,7 @@
 
 #include "ButtonLog.hpp"
 #include "DemoScene.hpp"
+#include "FakeAds.hpp"
 
 #include <cstdlib>
 
@@ -58,6 +59,7 @@ bool StartGame(Engine::World& world, const Options& options, std::string& error)
         return false;
     }
     if (!CheckContentOfRun(options, error)) return false;
+    if (options.fakeAds) InstallFakeAds(world);
     if (options.level || options.seed) {
         AppController* app = world.FindObjectOfType<AppController>(true);
         if (app == nullptr) {

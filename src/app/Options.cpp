@@ -14,7 +14,7 @@ const char* UsageLine() {
     return "usage: wreckway [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--assets DIR] "
            "[--check-assets] [--size WxH] [--screenshot FILE] [--overlay] [--input FILE] [--scene NAME] "
            "[--seed S] [--level N] [--levels A..B] [--stats FILE] [--record FILE] [--bot] [--bot-skill 0..1] "
-           "[--hash-debug-password] [--help]";
+           "[--hash-debug-password] [--fake-ads] [--help]";
 }
 
 namespace {
@@ -90,6 +90,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.checkAssets = true;
         } else if (a == "--hash-debug-password") {
             options.hashDebugPassword = true;
+        } else if (a == "--fake-ads") {
+#if WRECKWAY_DEVELOPMENT_BUILD
+            options.fakeAds = true;
+#else
+            error = "--fake-ads is for development builds";
+            return false;
+#endif
         } else if (a == "--size") {
             if (!value(v)) return false;
             size_t x = v.find('x');

@@ -36,6 +36,8 @@ struct Options {
     float botSkill = 1.0f;           // --bot-skill 0..1: 1 reacts at once and aims true
     bool hashDebugPassword = false;  // --hash-debug-password: print the debug lock's hash line
     bool help = false;
+    // --fake-ads (development builds): the placeholder videos behind the ads facade
+    bool fakeAds = false;
 };
 
 // Parses the arguments (without the program name); on a bad option fills error and returns false.

@@ -64,8 +64,10 @@ def button(name, key, box, color, target, operation, size=64, component=None):
 
 def animated(menu_path):
     """What a screen needs to animate in and out: a canvas group and the screen animator."""
+    # Real time: a screen shown over a frozen run (quit confirmation, pause) still animates in.
     return [{"type": "CanvasGroup"},
-            {"type": "Animator", "runtimeAnimatorController": {"asset": "ui/anim/Screen"}}], \
+            {"type": "Animator", "runtimeAnimatorController": {"asset": "ui/anim/Screen"},
+             "updateMode": "UnscaledTime"}], \
         {"animator": {"ref": menu_path, "component": "Animator"}}
 
 
@@ -213,8 +215,18 @@ def hud():
     ])
 
 
-def paused():
-    return text("Paused", "paused", rect((0, 0), (1, 1)), 110, color=ACCENT)
+def pause_panel():
+    """Over a run frozen while the game was away: a tap anywhere (or the back key) hides it, and
+    the run pause on the root resumes the run when it goes."""
+    p = "UI/Paused"
+    anim, menu_anim = animated(p)
+    return obj("Paused", [rect((0, 0), (1, 1)), image(DIM, raycast=True), *anim,
+                          {"type": "UIMenu", **menu_anim, "hideOnBack": True},
+                          {"type": "Button", "onClick": [{"target": {"ref": p}, "component": "UIMenu",
+                                                          "operation": "Hide"}]}], [
+        text("Title", "paused", at(0.5, 0.5, (0, 90), (760, 170)), 120, color=ACCENT),
+        text("Hint", "tap_to_resume", at(0.5, 0.5, (0, -70), (760, 100)), 60),
+    ], active=False)
 
 
 def ui_objects():
@@ -230,8 +242,30 @@ def ui_objects():
              "gameOver": {"ref": "UI/GameOver", "component": "UIGameOver"},
              "victory": {"ref": "UI/Victory", "component": "UIVictory"},
              "hud": {"ref": "UI/Hud"}},
-        ], [core_game(), hud(), victory(), game_over(), confirm_popup()]),
+            {"type": "UIRunPause", "appController": {"ref": "App", "component": "AppController"},
+             "pausePanel": {"ref": "UI/Paused", "component": "UIMenu"},
+             "audioManager": {"ref": "Audio", "component": "AudioManager"}},
+        ], [core_game(), victory(), game_over(), hud(), confirm_popup(), pause_panel()]),
     ]
+
+
+def merged(old, new):
+    """The UI object as this script writes it, keeping what other generators added to it: their
+    children and their fields on the components both write."""
+    if old is None:
+        return new
+    mine = {c["name"] for c in new.get("children", [])}
+    # What others put before these stays before them, the rest after (drawing order).
+    theirs = old.get("children", [])
+    first = next((i for i, c in enumerate(theirs) if c.get("name") in mine), len(theirs))
+    before = [c for c in theirs[:first] if c.get("name") not in mine]
+    after = [c for c in theirs[first:] if c.get("name") not in mine]
+    children = before + new.get("children", []) + after
+    kept = {c["type"]: c for c in old.get("components", [])}
+    components = [{**kept.get(c["type"], {}), **c} for c in new["components"]]
+    types = {c["type"] for c in new["components"]}
+    components += [c for c in old.get("components", []) if c["type"] not in types]
+    return {**new, "components": components, "children": children}
 
 
 def clip(length, curves, events=()):
@@ -299,13 +333,9 @@ def write(name, data):
 
 def add_screens(scene):
     """The scene with this script's objects in place of the ones it wrote before."""
-    scene["objects"] = [o for o in scene["objects"] if o.get("name") not in NAMES] + ui_objects()
-    # The end screens lead on from a finished run; the start tap stays until the main menu exists.
-    app = next((o for o in scene["objects"] if o.get("name") == "App"), None)
-    if app is not None:
-        for c in app["components"]:
-            if c["type"] == "AppController":
-                c["tapAfterRun"] = False
+    old = {o.get("name"): o for o in scene["objects"]}
+    scene["objects"] = [o for o in scene["objects"] if o.get("name") not in NAMES] + [
+        merged(old.get(o["name"]), o) if o["name"] == "UI" else o for o in ui_objects()]
     pools = next((o for o in scene["objects"] if o.get("name") == "Pools"), None)
     if pools is not None:
         manager = next(c for c in pools["components"] if c["type"] == "PoolsManager")

@@ -86,6 +86,14 @@ void UICoreGame::ActiveTutoRelease(bool active) {
     SetActive(release, active);
 }
 
+bool UICoreGame::OnBack() {
+    CoreController* core = Core();
+    if (core == nullptr || core->GameStateMachine.CurrentState() != &core->GS_STARTED) return false;
+    if (quitConfirmPopup && quitConfirmPopup->GetSceneObject()->IsActiveSelf()) return false;
+    TryQuit();
+    return true;
+}
+
 void UICoreGame::TryQuit() {
     Engine::Clock& clock = GetWorld()->GetClock();
     const float previous = clock.TimeScale();

@@ -26,6 +26,8 @@ public:
     void Show() override;
     // Freezes the run and asks before leaving it.
     void TryQuit();
+    // The back key during a run asks to quit it (the confirmation, on top, takes the next one).
+    bool OnBack() override;
 
     static void DeclareFields(Engine::FieldDeclarer<UICoreGame>& f);
 

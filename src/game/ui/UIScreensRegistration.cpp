@@ -9,6 +9,7 @@
 #include "game/ui/UIGaugeMultiply.hpp"
 #include "game/ui/UIHud.hpp"
 #include "game/ui/UILevelSectionsProgression.hpp"
+#include "game/ui/UIRunPause.hpp"
 #include "game/ui/UISection.hpp"
 #include "game/ui/UIValueForGaugeMultiply.hpp"
 #include "game/ui/UIVictory.hpp"
@@ -26,4 +27,5 @@ void RegisterScreenTypes() {
     Engine::RegisterType<UIValueForGaugeMultiply>();
     Engine::RegisterType<UIVictory>();
     Engine::RegisterType<UIGameOver>();
+    Engine::RegisterType<UIRunPause>();
 }
