@@ -13,7 +13,8 @@ namespace App {
 const char* UsageLine() {
     return "usage: wreckway [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--assets DIR] "
            "[--check-assets] [--size WxH] [--screenshot FILE] [--overlay] [--input FILE] [--scene NAME] "
-           "[--seed S] [--level N] [--levels A..B] [--stats FILE] [--record FILE] [--bot] [--bot-skill 0..1] "
+           "[--seed S] [--level N] [--levels A..B] [--stats FILE] [--record FILE] [--level-map FILE] [--bot] "
+           "[--bot-skill 0..1] "
            "[--hash-debug-password] [--fake-ads] [--help]";
 }
 
@@ -134,6 +135,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.record = std::filesystem::path(v);
+        } else if (a == "--level-map") {
+            if (!value(v)) return false;
+            std::error_code ec;
+            if (v.empty() || std::filesystem::is_directory(v, ec)) {
+                error = v.empty() ? "--level-map needs a PNG file to write, not an empty name"
+                                  : "--level-map needs a PNG file to write, not the folder '" + v + "'";
+                return false;
+            }
+            options.levelMap = std::filesystem::path(v);
         } else if (a == "--bot") {
             options.bot = true;
         } else if (a == "--bot-skill") {
@@ -194,6 +204,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     }
     if (options.level && options.levels) {
         error = "--level is for a run; the level tool takes --levels A..B";
+        return false;
+    }
+    if (options.levelMap && (options.levels || options.headless)) {
+        error = options.levels
+                    ? "--level-map draws one level: give it --level N, not --levels A..B"
+                    : "--level-map needs a window: leave out --headless (SDL_VIDEODRIVER=offscreen "
+                      "needs no display)";
         return false;
     }
     if (options.screenshot && !options.frames) {

@@ -32,6 +32,8 @@ struct Options {
     // --level and --levels take indices from 0 to kMaxLevelIndex (game/levelgen/ProgressionDef.hpp).
     // --record FILE: write the run's input in the --input format, for replay
     std::optional<std::filesystem::path> record;
+    // --level-map FILE: a top-down picture of the level (--level, --seed; with --bot its path)
+    std::optional<std::filesystem::path> levelMap;
     bool bot = false;                // --bot: a bot plays (with --levels A..B: each level in turn)
     float botSkill = 1.0f;           // --bot-skill 0..1: 1 reacts at once and aims true
     bool hashDebugPassword = false;  // --hash-debug-password: print the debug lock's hash line

@@ -8,6 +8,7 @@
 #include "BotTool.hpp"
 #include "DebugPassword.hpp"
 #include "Game.hpp"
+#include "LevelMap.hpp"
 #include "LevelTool.hpp"
 #include "Options.hpp"
 #include "Recorder.hpp"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
 
     App::RegisterAllTypes();
     if (options.assetsDir) Engine::AssetDatabase::SetSharedRoot(*options.assetsDir);
+    if (options.levelMap) return App::RunLevelMap(options, stdout);
     if (options.levels && options.bot) return App::RunBotTool(options, stdout);
     if (options.levels) return App::RunLevelTool(options, stdout);
     if (options.checkAssets) {

@@ -61,6 +61,10 @@ TEST(Options, BadValuesAreUsageErrorsWithTheirReason) {
         {{"--input", folder}, "--input needs a file of input events, not the folder"},
         {{"--stats", ""}, "--stats needs a file to write, not an empty name"},
         {{"--stats", folder}, "--stats needs a file to write, not the folder"},
+        {{"--level-map", ""}, "--level-map needs a PNG file to write, not an empty name"},
+        {{"--level-map", folder}, "--level-map needs a PNG file to write, not the folder"},
+        {{"--level-map", "map.png", "--headless"}, "--level-map needs a window"},
+        {{"--level-map", "map.png", "--levels", "0..3"}, "--level-map draws one level"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " '" + c.args[1] + "'");
