@@ -16,14 +16,14 @@ public:
     const Mesh* GetDrawMesh() const override;
     glm::mat4 GetDrawMatrix() const override;
 
+    static void DeclareFields(FieldDeclarer<BlobShadow>& f) {
+        f.Field("size", &BlobShadow::size).Field("groundHeight", &BlobShadow::groundHeight);
+    }
+
 protected:
     bool DrawsAtTransform() const override { return false; }
     // The shared material every blob shadow starts with: black, half transparent, unlit.
     static Material* DefaultMaterial();
-
-    static void DeclareFields(FieldDeclarer<BlobShadow>& f) {
-        f.Field("size", &BlobShadow::size).Field("groundHeight", &BlobShadow::groundHeight);
-    }
 };
 ENGINE_REGISTER_COMPONENT(BlobShadow, Renderer);
 
