@@ -56,6 +56,8 @@ def main_menu():
         "level": {"ref": p + "/Level", "component": "UIIncrementableCounter"},
         "bestScore": {"ref": p + "/BestScore", "component": "UIIncrementableCounter"},
         "upgradeMenu": {"ref": p + "/Shop", "component": "UIUpgradeMenu"},
+        # gen_popups.py writes the popup itself.
+        "idleRewardsPopup": {"ref": "UI/IdleReward", "component": "UIIdleRewardPopup"},
         "settings": {"ref": "UI/Settings", "component": "UISettings"},
         "firstTuto": {"ref": p + "/FirstTuto"}, "tuto": {"ref": p + "/Tuto"},
         "quitConfirmPopup": {"ref": "UI/QuitGameConfirm", "component": "UIConfirmPopup"}}], [

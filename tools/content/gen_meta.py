@@ -60,12 +60,7 @@ def app_object():
              "metaDef": {"asset": "meta/MetaDef"},
              "def": {"asset": "meta/UpgradableDef"},
              "idleController": ref("App", "IdleController"),
-             "idleTypeId": IDLE_TYPE_ID,
-             # Until the main menu exists a tap starts the run and, once it has ended, warms up
-             # the next; the starting press is the start's own, so the input controller drops it.
-             "tapToPlay": True,
-             "endPause": 1.0,
-             "inputController": ref(run, "InputController")},
+             "idleTypeId": IDLE_TYPE_ID},
         ],
     }
 

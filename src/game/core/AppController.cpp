@@ -12,7 +12,6 @@
 #include "game/core/AppInventoryController.hpp"
 #include "game/core/ContentReload.hpp"
 #include "game/core/CoreController.hpp"
-#include "game/core/InputController.hpp"
 #include "game/core/SavedDataController.hpp"
 #include "game/core/ScoreController.hpp"
 #include "game/levelgen/ProgressionDef.hpp"
@@ -57,10 +56,6 @@ void AppController::DeclareFields(Engine::FieldDeclarer<AppController>& f) {
         .Field("onBestScoreChanged", &AppController::onBestScoreChanged)
         .Field("needRestart", &AppController::needRestart)
         .Field("onCohortChanged", &AppController::onCohortChanged)
-        .Field("tapToPlay", &AppController::tapToPlay)
-        .Field("endPause", &AppController::endPause, {0, 60})
-        .Field("tapAfterRun", &AppController::tapAfterRun)
-        .Field("inputController", &AppController::inputController)
         .Operation("Restart", &AppController::Restart)
         .Operation("Quit", &AppController::Quit)
         .Operation("Reload", &AppController::Reload)
@@ -173,33 +168,6 @@ void AppController::Update() {
         if (input.GetKeyUp(Engine::KeyCode::Q)) Quit();
         if (input.GetKeyUp(Engine::KeyCode::U)) DebugNextLevel();
         if (input.GetKeyUp(Engine::KeyCode::F5)) ReloadContent();
-    }
-    if (tapToPlay) TapToPlay();
-}
-
-bool AppController::Tapped() const {
-    const Engine::Input& input = GetWorld()->GetInput();
-    return input.TouchCount() > 0 && input.GetTouch(0).phase == Engine::TouchPhase::Began;
-}
-
-void AppController::TapToPlay() {
-    CoreController* core = coreGame.Get();
-    if (core == nullptr) return;
-    GameStateType* state = core->GameStateMachine.CurrentState();
-    if (state == &core->GS_WARMUP) {
-        endedAt_ = -1.0;
-        if (Tapped()) {
-            // The starting press is used up by the start: the runner keeps its start vehicle
-            // until the player's next press is lifted.
-            if (InputController* reader = inputController.Get()) reader->ConsumePress();
-            Go();
-        }
-        return;
-    }
-    if (tapAfterRun && (state == &core->GS_WON || state == &core->GS_GAME_OVER)) {
-        const double now = GetWorld()->GetClock().UnscaledTimeAsDouble();
-        if (endedAt_ < 0.0) endedAt_ = now;
-        if (Tapped() && now - endedAt_ >= endPause) Quit();
     }
 }
 

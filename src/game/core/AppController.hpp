@@ -16,7 +16,6 @@
 class AppInventoryController;
 class CoreController;
 class IdleController;
-class InputController;
 class MetaDef;
 class SavedDataController;
 class UpgradableController;
@@ -93,23 +92,11 @@ private:
     // The save's inventory count of a type; 0 without a save store.
     int64_t Count(const SavedDataTUType& type);
     void Save();
-    // Until the main menu exists: a tap starts the warmed-up run, and once the run has ended
-    // (after endPause seconds of real time) a tap warms up the next one.
-    void TapToPlay();
-    bool Tapped() const;
 
     std::string idleTypeId;
-    // The tap-to-play stand-in for the main menu and the end screens; the press that starts the
-    // run is the start's own, so the input controller drops it.
-    bool tapToPlay = false;
-    float endPause = 1.0f;
-    // Off once the end screens lead on from a finished run.
-    bool tapAfterRun = true;
-    Engine::Ref<InputController> inputController;
 
     std::unique_ptr<::VehicleController> _vehicleController;
     std::unique_ptr<::UpgradableController> _upgradableController;
     bool reportedMissing_ = false;
-    double endedAt_ = -1.0;
 };
 ENGINE_REGISTER_COMPONENT(AppController, Engine::Component);

@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/core/AppController.hpp"
 #include "game/core/CoreController.hpp"
+#include "game/meta/IdleController.hpp"
 #include "game/services/MetaVesk.hpp"
 #include "toolkit/save/VersionData.hpp"
 #include "toolkit/save/VersionUtils.hpp"
@@ -13,6 +14,7 @@ void UIMainMenu::DeclareFields(Engine::FieldDeclarer<UIMainMenu>& f) {
         .Field("level", &UIMainMenu::level)
         .Field("bestScore", &UIMainMenu::bestScore)
         .Field("upgradeMenu", &UIMainMenu::upgradeMenu)
+        .Field("idleRewardsPopup", &UIMainMenu::idleRewardsPopup)
         .Field("hasCrossPromo", &UIMainMenu::hasCrossPromo)
         .Field("settings", &UIMainMenu::settings)
         .Field("firstTuto", &UIMainMenu::firstTuto)
@@ -70,6 +72,30 @@ void UIMainMenu::OpenSettings() {
     if (hasCrossPromo)
         if (QEL::MetaVesk* vesk = QEL::MetaVesk::Instance()) vesk->HideCrossPromo();
     if (settings) settings->Show();
+}
+
+void UIMainMenu::Update() {
+    // While the popup is open (until its hide switches it off) no new check is made.
+    if (!idleRewardsPopup || idleRewardsPopup->GetSceneObject()->IsActiveSelf()) return;
+    AppController* app = appController.Get();
+    IdleController* idle = app ? app->idleController.Get() : nullptr;
+    if (idle == nullptr) return;
+    if (!idle->ShouldGiveIdleRewards()) {
+        idle->ResetShouldGiveIdleRewards();
+        return;
+    }
+    Engine::Ref<IdleController> idleRef(idle);
+    UIIdleRewardPopup::DoubleAction doubleAction;
+    if (idle->CanMultiplyIdle())
+        doubleAction = [idleRef](std::function<void(bool)> done) {
+            if (idleRef) idleRef->MultiplyIdleRewards(done);
+        };
+    idleRewardsPopup->ShowWithRewards(
+        idle->GetPendingIdleRewards(),
+        [idleRef] {
+            if (idleRef) idleRef->ApplyPendingIdleRewards();
+        },
+        std::move(doubleAction));
 }
 
 void UIMainMenu::SetCatchesTouches(bool on) {

@@ -5,6 +5,7 @@
 
 #include "engine/data/Reflection.hpp"
 #include "game/ui/UIConfirmPopup.hpp"
+#include "game/ui/UIIdleRewardPopup.hpp"
 #include "game/ui/UIMenu.hpp"
 #include "game/ui/UISettings.hpp"
 #include "game/ui/UIUpgradeMenu.hpp"
@@ -17,6 +18,8 @@ public:
     Engine::Ref<QEL::Toolkit::UI::UIIncrementableCounter> level;
     Engine::Ref<QEL::Toolkit::UI::UIIncrementableCounter> bestScore;
     Engine::Ref<UIUpgradeMenu> upgradeMenu;
+    // Opened when idle earnings wait; may be empty.
+    Engine::Ref<UIIdleRewardPopup> idleRewardsPopup;
     // A cross-promotion panel is on screen and goes when the settings open.
     bool hasCrossPromo = false;
     Engine::Ref<UISettings> settings;
@@ -34,6 +37,10 @@ public:
     void OpenSettings();
 
     static void DeclareFields(Engine::FieldDeclarer<UIMainMenu>& f);
+
+protected:
+    // The idle-earnings check, every frame while the menu is on.
+    void Update() override;
 
 private:
     // The menu's canvas group stops catching touches while it leaves, so the player's first

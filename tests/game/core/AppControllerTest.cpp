@@ -119,7 +119,6 @@ struct AppScene {
         app->def = &upgrades;
         app->idleController = idle;
         FieldOf<std::string>(*app, "idleTypeId") = "upgrade_idle";
-        FieldOf<Engine::Ref<InputController>>(*app, "inputController") = input;
 
         app->onGameExited.AddListener([this] { events.push_back("exited"); });
         app->onLevelCleared.AddListener([this] { events.push_back("cleared"); });
@@ -135,10 +134,6 @@ struct AppScene {
     void Start() {
         appObject->SetActive(true);
         level.world.Tick(0.02f);
-    }
-    void SetTapToPlay(bool on, float pause = 0.5f) {
-        FieldOf<bool>(*app, "tapToPlay") = on;
-        FieldOf<float>(*app, "endPause") = pause;
     }
     int64_t Saved(const SavedDataTUType& type) { return store->SavedData().inventory.GetCount(type); }
     // The save as the next start of the game would read it.
@@ -424,83 +419,42 @@ TEST(AppController, WithoutItsSaveComponentsTheRunStillWarmsUp) {
     EXPECT_TRUE(scene.log.Contains("AppController has no", Engine::LogLevel::Error));
 }
 
-// Until the main menu exists: a tap starts the warmed-up run, and once the run has ended a tap
-// after a short pause warms up the next level (after a win) or the same one (after a loss).
-TEST(AppController, ATapStartsTheRunAndAfterTheEndWarmsUpTheNext) {
+// A level that starts on a vehicle: the started run keeps the runner on it until the player
+// lifts a press. The first run's level and seed may be chosen; later warm-ups follow the save.
+TEST(AppController, TheStartVehicleIsKeptUntilThePlayerLiftsAPressAndTheFirstRunMayBeChosen) {
     AppScene scene;
-    scene.SetTapToPlay(true, 0.5f);
+    auto vehicleTemplate = Engine::SceneObject::CreateDetached("Buggy");
+    auto vehicleData = std::make_unique<VehicleDataDef>();
+    vehicleData->prefab = vehicleTemplate->AddComponent<Vehicule>();
+    vehicleData->stats = {1, 10.0f, 300.0f, 1.0f, 30.0f};
+    scene.level.coreDef->vehicules.defaultVehicle = vehicleData.get();
+    scene.app->firstLevel = 2;
+    scene.app->firstSeed = 1234;
     scene.Start();
-    EXPECT_EQ(scene.State(), &scene.core->GS_WARMUP);
-    scene.Down();
-    EXPECT_EQ(scene.State(), &scene.core->GS_STARTED) << "a tap starts the run";
+    EXPECT_EQ(scene.core->CurrentLevelIdx(), 2);
+    EXPECT_EQ(scene.core->currentSeed, 1234) << "a chosen seed starts the first run";
+    EXPECT_EQ(scene.app->GetPlayerLevel(), 0) << "the choice is not saved";
+
+    scene.app->Go();
+    ASSERT_EQ(scene.State(), &scene.core->GS_STARTED);
+    Player* player = scene.core->CurrentPlayer();
+    auto riding = [player] { return !player->IsRunning() && !player->IsJumping() && !player->IsDie(); };
+    ASSERT_TRUE(riding());
+    Engine::Transform& runner = player->GetTransform();
+    scene.level.world.TickFrames(100, 0.02f);
+    EXPECT_TRUE(riding()) << "still on the start vehicle 2 s after the start";
+    EXPECT_NEAR(RunnerTesting::SignedYaw(runner.GetRotation()), 0.0f, 1e-4f);
+
+    scene.Down();  // the player's next press steers, and lifting it jumps off
+    scene.Move(110);
+    scene.level.world.TickFrames(10, 0.02f);
+    EXPECT_GT(RunnerTesting::SignedYaw(runner.GetRotation()), 0.0f);
+    EXPECT_TRUE(riding());
     scene.Up();
-    scene.core->CurrentPlayer()->ForceVictory();
-    scene.Tap();  // too soon after the end
-    EXPECT_EQ(scene.State(), &scene.core->GS_WON);
-    scene.level.world.TickFrames(30, 0.02f);
-    scene.Down();
-    EXPECT_EQ(scene.State(), &scene.core->GS_WARMUP);
-    EXPECT_EQ(scene.core->CurrentLevelIdx(), 1) << "the next level after a win";
-    scene.Up();
+    EXPECT_TRUE(player->IsJumping());
 
-    scene.Tap();
-    scene.core->CurrentPlayer()->GameOver();
-    scene.level.world.TickFrames(30, 0.02f);
-    scene.Tap();
-    EXPECT_EQ(scene.State(), &scene.core->GS_WARMUP);
-    EXPECT_EQ(scene.core->CurrentLevelIdx(), 1) << "the same level after a loss";
-
-    scene.SetTapToPlay(false);
-    scene.Tap();
-    EXPECT_EQ(scene.State(), &scene.core->GS_WARMUP) << "without the stand-in a tap starts nothing";
-}
-
-// The tap that starts the run is used up by the start, as a start button's press is: neither it
-// nor its drags and release reach the runner, whichever of the application controller and the
-// input controller reads the frame first. On a level that starts on a vehicle the runner keeps
-// riding until the player lifts the next press. The first run's level and seed may be chosen.
-TEST(AppController, TheStartingTapReachesNoListenerAndTheStartVehicleIsKeptUntilTheNextRelease) {
-    for (bool appFirst : {false, true}) {
-        SCOPED_TRACE(appFirst ? "the application controller reads the frame first"
-                              : "the input controller reads first");
-        AppScene scene;
-        auto vehicleTemplate = Engine::SceneObject::CreateDetached("Buggy");
-        auto vehicleData = std::make_unique<VehicleDataDef>();
-        vehicleData->prefab = vehicleTemplate->AddComponent<Vehicule>();
-        vehicleData->stats = {1, 10.0f, 300.0f, 1.0f, 30.0f};
-        scene.level.coreDef->vehicules.defaultVehicle = vehicleData.get();
-        if (appFirst) scene.appObject->GetTransform().SetAsFirstSibling();
-        scene.SetTapToPlay(true);
-        scene.app->firstLevel = 2;
-        scene.app->firstSeed = 1234;
-        scene.Start();
-        EXPECT_EQ(scene.core->CurrentLevelIdx(), 2);
-        EXPECT_EQ(scene.core->currentSeed, 1234) << "a chosen seed starts the first run";
-        EXPECT_EQ(scene.app->GetPlayerLevel(), 0) << "the choice is not saved";
-
-        scene.Down();
-        ASSERT_EQ(scene.State(), &scene.core->GS_STARTED);
-        Player* player = scene.core->CurrentPlayer();
-        auto riding = [player] { return !player->IsRunning() && !player->IsJumping() && !player->IsDie(); };
-        ASSERT_TRUE(riding());
-        Engine::Transform& runner = player->GetTransform();
-        scene.Move(400);  // the starting tap's drag steers nothing
-        scene.Up();
-        scene.level.world.TickFrames(100, 0.02f);
-        EXPECT_TRUE(riding()) << "still on the start vehicle 2 s after the tap";
-        EXPECT_NEAR(RunnerTesting::SignedYaw(runner.GetRotation()), 0.0f, 1e-4f);
-
-        scene.Down();  // the player's next press steers, and lifting it jumps off
-        scene.Move(110);
-        scene.level.world.TickFrames(10, 0.02f);
-        EXPECT_GT(RunnerTesting::SignedYaw(runner.GetRotation()), 0.0f);
-        EXPECT_TRUE(riding());
-        scene.Up();
-        EXPECT_TRUE(player->IsJumping());
-
-        scene.app->Quit();
-        EXPECT_EQ(scene.core->CurrentLevelIdx(), 0) << "later warm-ups follow the save";
-    }
+    scene.app->Quit();
+    EXPECT_EQ(scene.core->CurrentLevelIdx(), 0) << "later warm-ups follow the save";
 }
 
 // The debug cohort commands go through the publisher facade: a cohort is set and the feature

@@ -17,6 +17,8 @@
 #include "game/core/AppController.hpp"
 #include "game/core/AppInventoryController.hpp"
 #include "game/core/SavedDataController.hpp"
+#include "game/meta/IdleController.hpp"
+#include "game/meta/MetaDef.hpp"
 #include "game/meta/UpgradableController.hpp"
 #include "game/meta/UpgradableDef.hpp"
 #include "game/ui/UIConfirmPopup.hpp"
@@ -24,6 +26,25 @@
 #include "support/FieldOf.hpp"
 #include "support/ScratchDataFolder.hpp"
 #include "toolkit/ui/UIMenusController.hpp"
+
+// Records the offers instead of showing the popup's counters.
+class OfferProbePopup : public UIIdleRewardPopup {
+public:
+    int offers = 0;
+    int64_t amount = 0;
+    std::function<void()> collect;
+    DoubleAction doubling;
+
+    void ShowWithRewards(int64_t currencyWon, std::function<void()> onCollect,
+                         DoubleAction onDouble) override {
+        ++offers;
+        amount = currencyWon;
+        collect = std::move(onCollect);
+        doubling = std::move(onDouble);
+        UIMenu::Show();
+    }
+};
+ENGINE_REGISTER_COMPONENT(OfferProbePopup, UIIdleRewardPopup);
 
 namespace {
 
@@ -262,6 +283,49 @@ TEST(UIMainMenu, TheBackKeyAsksWhetherToQuitAndYesClosesTheGame) {
     ASSERT_TRUE(s.quit->GetSceneObject()->IsActiveSelf());
     s.quit->Confirm();
     EXPECT_TRUE(s.ui.world.QuitRequested());
+}
+
+// With idle earnings waiting, the popup opens in the first frame with the amount and a collect
+// action that pays it, and no doubling without a video; it is not offered again while open, and
+// once it is off with nothing pending the idle controller's flag is reset every frame.
+TEST(UIMainMenu, OpensTheIdlePopupWhenEarningsWaitAndOnlyThen) {
+    constexpr int64_t kHour = 3600 * Engine::Clock::kTicksPerSecond;
+    constexpr int64_t kNow = 639'158'832'000'000'000;
+    MenuScene s;
+    s.ui.world.GetClock().SetUtcNowTicks(kNow);
+    MetaDef meta;
+    meta.idleConf = {600, 7200, 3};
+    SceneObject* idleObject = s.ui.world.CreateObject("Idle");
+    idleObject->SetActive(false);
+    auto* idle = idleObject->AddComponent<IdleController>();
+    idle->savedDataController = s.store;
+    idle->appInventoryController = s.inventory;
+    idle->metaDef = &meta;
+    idleObject->SetActive(true);
+    s.store->SavedData().lastIdleGetTime = kNow - 2 * kHour;
+    idle->InitIdle(60.0f);  // the first start after two hours away: 120 coins
+    s.app->idleController = idle;
+    SceneObject* popupObject =
+        s.ui.Element("IdleReward", {0, 0}, {700, 700}, s.menu->GetSceneObject()->GetParent());
+    popupObject->SetActive(false);
+    auto* popup = popupObject->AddComponent<OfferProbePopup>();
+    popup->Setup(s.app);
+    s.menu->idleRewardsPopup = popup;
+
+    s.menu->Show();
+    s.ui.world.Tick(UITest::UIWorld::kFrame);
+    ASSERT_EQ(popup->offers, 1);
+    EXPECT_EQ(popup->amount, 120);
+    EXPECT_FALSE(popup->doubling) << "no rewarded video in this build";
+    s.ui.world.Tick(UITest::UIWorld::kFrame);
+    EXPECT_EQ(popup->offers, 1) << "not offered again while open";
+
+    popup->collect();
+    EXPECT_EQ(s.inventory->GetCount(SavedDataTUType::CURRENCY), 120);
+    popup->DisableNow();
+    s.ui.world.Tick(UITest::UIWorld::kFrame);
+    EXPECT_EQ(popup->offers, 1) << "nothing pending after the collect";
+    EXPECT_FALSE(idle->ShouldGiveIdleRewards());
 }
 
 }  // namespace
