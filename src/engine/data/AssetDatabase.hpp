@@ -110,9 +110,9 @@ public:
 
     // Hot reload (development): the JSON files loaded so far whose content changed on disk, and
     // the templates that nest a changed one, are read again with the checks of a first load.
-    // When any of them has a problem nothing changes. Otherwise data assets take their new values
-    // in place (references to them stay good) and templates get their new trees; references to
-    // an old tree (its root, the root's components, objects at the same paths) in the database
+    // When any of them has a problem its loaded version did not have, nothing changes. Otherwise data assets
+    // take their new values in place (references to them stay good) and templates get their new trees;
+    // references to an old tree (its root, the root's components, objects at the same paths) in the database
     // and in the world, when given, are pointed at the new one. A changed scene is kept for its
     // next build. See AssetReload.hpp.
     AssetReloadResult ReloadChanged(World* world = nullptr);

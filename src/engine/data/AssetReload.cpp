@@ -3,6 +3,7 @@
 #include "engine/data/AssetReload.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <typeindex>
 
@@ -199,13 +200,21 @@ AssetReloadResult AssetDatabase::ReloadChanged(World* world) {
         if (!grew) break;
     }
 
-    // Read every new version with the checks of a first load; their problems are the reload's.
+    // Read every new version with the checks of a first load. Problems the loaded versions had
+    // already were played through with their fallbacks: only new ones are the edit's.
+    std::set<std::string> known;
+    for (const DataError& error : problems_) {
+        if (staged.count(std::filesystem::path(error.file).replace_extension().generic_string()) > 0)
+            known.insert(error.Line());
+    }
     const size_t before = problems_.size();
     for (auto& [name, s] : staged) s.oldNested = s.entry->nested;
     staging_ = &staged;
     for (auto& [name, s] : staged) BuildStaged(s);
     staging_ = nullptr;
-    for (size_t i = before; i < problems_.size(); ++i) result.problems.push_back(problems_[i].Line());
+    for (size_t i = before; i < problems_.size(); ++i) {
+        if (known.count(problems_[i].Line()) == 0) result.problems.push_back(problems_[i].Line());
+    }
     problems_.resize(before);
     // Loaded objects keep their identity only while their type stays.
     for (auto& [name, s] : staged) {

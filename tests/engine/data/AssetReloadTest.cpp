@@ -116,6 +116,24 @@ TEST(AssetReload, OneBrokenFileRefusesTheWholeReloadNamingItAndKeepsTheLoadedVer
     }
 }
 
+TEST(AssetReload, AProblemTheLoadedVersionHadAlreadyDoesNotRefuseTheEdit) {
+    Content content;
+    content.Write("materials/red.json", R"({"type": "TestMaterial", "tint": "#FF0000", "tnt": 1})");
+    content.db = std::make_unique<AssetDatabase>(content.folder.Path());
+    TestMaterial* red = content.Material("materials/red");
+    ASSERT_EQ(content.db->Problems().size(), 1u);
+
+    content.Write("materials/red.json", R"({"type": "TestMaterial", "tint": "#00FF00", "tnt": 1})");
+    EXPECT_TRUE(content.db->ReloadChanged().Applied());
+    EXPECT_EQ(red->tint, Color(0, 1, 0, 1));
+    // A second problem is the edit's.
+    content.Write("materials/red.json", R"({"type": "TestMaterial", "tint": "#0000FF", "tnt": 1, "sz": 2})");
+    AssetReloadResult result = content.db->ReloadChanged();
+    EXPECT_THAT(result.problems,
+                ElementsAre(R"(materials/red.json: /sz: unknown field "sz" of TestMaterial)"));
+    EXPECT_EQ(red->tint, Color(0, 1, 0, 1));
+}
+
 TEST(AssetReload, ChangedTemplateGetsANewTreeThatReferencesAndNestingTemplatesFollow) {
     Content content;
     World world;

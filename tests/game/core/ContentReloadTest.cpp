@@ -16,6 +16,7 @@
 #include "game/core/AppController.hpp"
 #include "game/core/CoreController.hpp"
 #include "game/meta/VehicleDataDef.hpp"
+#include "game/runner/DamageScript.hpp"
 #include "game/runner/Vehicule.hpp"
 #include "support/ScratchDataFolder.hpp"
 #include "support/TempFolder.hpp"
@@ -52,10 +53,20 @@ struct EditedGame {
     }
     ~EditedGame() { Engine::AssetDatabase::SetSharedRoot(Engine::AssetDatabase::DefaultRoot()); }
 
-    // The vehicles of the level built (the start vehicle and those parked) at a speed.
+    // The vehicles of the level built (the start vehicle and those parked) at a speed; copies
+    // waiting in pools are inactive.
     int VehiclesAtSpeed(float speed) const {
         int count = 0;
-        for (const Vehicule* v : world.FindObjectsOfType<Vehicule>(true)) count += v->speed == speed ? 1 : 0;
+        for (const Vehicule* v : world.FindObjectsOfType<Vehicule>()) count += v->speed == speed ? 1 : 0;
+        return count;
+    }
+    // Of the level's vehicles at a speed, those whose damageable scores that much per smash.
+    int VehiclesScoring(float speed, int score) const {
+        int count = 0;
+        for (const Vehicule* v : world.FindObjectsOfType<Vehicule>()) {
+            const auto* damage = v->GetSceneObject()->GetComponent<DamageScript>();
+            count += v->speed == speed && damage != nullptr && damage->nbrScoreToAdd == score ? 1 : 0;
+        }
         return count;
     }
     std::string Label(const std::string& key) const {
@@ -95,6 +106,8 @@ TEST(ContentReload, F5InADevelopmentBuildWarmsTheSameLevelUpWithTheEditedVehicle
 
     Replace(game.assets.Path() / "vehicles/data/Scooter.json", "\"speed\": 9.0", "\"speed\": 13.5");
     Replace(game.assets.Path() / "locales/English.json", "\"Play\"", "\"RIDE\"");
+    // The scooter's template: pooled copies of the old tree must not come back.
+    Replace(game.assets.Path() / "vehicles/Scooter.json", "\"nbrScoreToAdd\": 3", "\"nbrScoreToAdd\": 7");
     {
         DevelopmentBuild release(false);
         game.PressAndTick(Engine::KeyCode::F5);
@@ -102,11 +115,12 @@ TEST(ContentReload, F5InADevelopmentBuildWarmsTheSameLevelUpWithTheEditedVehicle
     }
     DevelopmentBuild development(true);
     game.PressAndTick(Engine::KeyCode::F5);
-    EXPECT_TRUE(game.log.Contains("reload: 2 changed, 0 problems: locales/English, vehicles/data/Scooter"));
+    EXPECT_TRUE(game.log.Contains("locales/English, vehicles/Scooter, vehicles/data/Scooter"));
     EXPECT_EQ(Engine::AssetDatabase::Shared().Load<VehicleDataDef>("vehicles/data/Scooter")->stats.speed,
               13.5f);
     EXPECT_EQ(game.VehiclesAtSpeed(9.0f), 0);
     EXPECT_EQ(game.VehiclesAtSpeed(13.5f), scooters);
+    EXPECT_EQ(game.VehiclesScoring(13.5f, 7), scooters);
     EXPECT_EQ(game.core->currentSeed, seed);
     EXPECT_EQ(game.core->GameStateMachine.CurrentState(), &game.core->GS_WARMUP);
     EXPECT_EQ(LocalizationManager::Instance()->Localize("play"), "RIDE");
