@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Input.hpp"
+#include "engine/render/Screen.hpp"
 #include "game/core/CoreController.hpp"
 
 namespace App {
@@ -29,6 +30,8 @@ void InputRecorder::PollEvents(Engine::World& world) {
 }
 
 void InputRecorder::LateFrame(Engine::World& world) {
+    if (!size_ && Engine::Screen::Width() > 0 && Engine::Screen::Height() > 0)
+        size_ = std::make_pair(Engine::Screen::Width(), Engine::Screen::Height());
     if (!pressed_) {
         if (const CoreController* core = world.FindObjectOfType<CoreController>(true)) {
             if (core->GameStateMachine.CurrentState() != nullptr) {
@@ -76,7 +79,8 @@ std::string InputRecorder::Text() const {
         header += fmt::format(" --level {}", *level);
     if (options_.frames) header += fmt::format(" --frames {}", *options_.frames);
     if (options_.fixedDt) header += fmt::format(" --fixed-dt {}", *options_.fixedDt);
-    if (options_.size) header += fmt::format(" --size {}x{}", options_.size->first, options_.size->second);
+    if (const std::optional<std::pair<int, int>> size = options_.size ? options_.size : size_)
+        header += fmt::format(" --size {}x{}", size->first, size->second);
     return header + "\n" + events_;
 }
 

@@ -1,11 +1,12 @@
 // Recording of a run's input (--record FILE): the first finger's presses, drags and releases and
 // the development keys, in the --input format, after a first comment line with the options that
-// replay it (seed, level, frames, fixed frame time, window size).
+// replay it (seed, level, frames, fixed frame time, and the window size, also when it was not given).
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Options.hpp"
 #include "engine/core/World.hpp"
@@ -33,6 +34,9 @@ private:
     // The first run's seed and level index, read while nothing has been pressed yet.
     std::optional<int> seed_;
     std::optional<int64_t> level_;
+    // The screen's pixels at the first frame: positions are in them, so a replay needs the same
+    // size (a window would otherwise fit itself to the display).
+    std::optional<std::pair<int, int>> size_;
     bool pressed_ = false;
     size_t lines_ = 0;
 };

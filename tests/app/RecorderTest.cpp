@@ -15,6 +15,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/AssetDatabase.hpp"
+#include "engine/render/Screen.hpp"
 #include "game/bot/Bot.hpp"
 
 namespace {
@@ -67,7 +68,9 @@ TEST(Recorder, ABotRunReplaysFromItsRecordingToTheSameSummary) {
     std::ifstream in(*record.record);
     std::string header;
     ASSERT_TRUE(std::getline(in, header));
-    EXPECT_EQ(header, "# wreckway --seed 3 --level 1 --frames 1500 --fixed-dt 0.02");
+    // The screen's size too, though the run was not given one: the positions are in its pixels.
+    EXPECT_EQ(header, fmt::format("# wreckway --seed 3 --level 1 --frames 1500 --fixed-dt 0.02 --size {}x{}",
+                                  Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight));
     int presses = 0;
     for (std::string line; std::getline(in, line);) presses += line.find(" down ") != std::string::npos;
     EXPECT_GE(presses, 2) << "the start tap and the bot's hold";
@@ -79,6 +82,8 @@ TEST(Recorder, ABotRunReplaysFromItsRecordingToTheSameSummary) {
     App::AdoptRecordedOptions(*replay.inputFile, replay);
     ASSERT_EQ(replay.seed, 3);
     ASSERT_EQ(replay.level, 1);
+    // A window replay gets the recorded size instead of one fitted to the display.
+    EXPECT_EQ(replay.size, std::make_pair(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight));
     EXPECT_EQ(Play(replay, false), recorded);
     EXPECT_NE(recorded.find("runnerZ="), std::string::npos) << recorded;
     std::filesystem::remove_all(dir);
