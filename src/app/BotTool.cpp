@@ -9,8 +9,10 @@
 #include "Game.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/ProcessMemory.hpp"
 #include "game/core/AppController.hpp"
 #include "game/core/CoreController.hpp"
+#include "toolkit/pooling/PoolsManager.hpp"
 
 namespace App {
 
@@ -37,6 +39,28 @@ private:
 };
 }  // namespace
 
+std::string BotMemoryLine(int64_t levels) {
+    std::string line = fmt::format("bot: memory after {} level(s): resident ", levels);
+    if (const std::optional<uint64_t> bytes = Engine::ResidentMemoryBytes()) {
+        line += fmt::format("{} kB", *bytes / 1024);
+    } else {
+        line += "unknown";
+    }
+    using QEL::Toolkit::Pooling::PoolsManager;
+    const PoolsManager* pools = PoolsManager::Instance();
+    line += fmt::format(", {} pool(s):", pools != nullptr ? pools->Pools().size() : 0);
+    if (pools == nullptr) return line;
+    for (const auto& [id, pool] : pools->Pools()) {
+        std::string name = pool.prefab ? pool.prefab->GetSceneObject()->Name() : fmt::format("pool{}", id);
+        for (char& c : name) {
+            if (c == ' ' || c == '=' || c == '/') c = '_';
+        }
+        line += fmt::format(" {}={}/{}/{}", name, pool.totalObjectsCount, pool.freeObjects.size(),
+                            pool.usedObjets.size());
+    }
+    return line;
+}
+
 int RunBotTool(const Options& options, std::FILE* out, std::vector<BotRunResult>* results) {
     const auto [first, last] = *options.levels;
     Options game = options;
@@ -60,14 +84,13 @@ int RunBotTool(const Options& options, std::FILE* out, std::vector<BotRunResult>
     Bot* bot = world.AddSystem(std::make_unique<Bot>(options.botSkill, options.seed.value_or(1)));
     const float dt = options.fixedDt.value_or(0.02f);
     const auto framesPerLevel = static_cast<int64_t>(kBotLevelTimeLimit / dt) + 1;
+    const auto framesPerScreen = static_cast<int64_t>(kBotScreenTimeLimit / dt) + 1;
     int won = 0;
     int64_t scores = 0, payouts = 0;
     std::vector<BotRunResult> all;
     for (int64_t index = first; index <= last; ++index) {
+        // The first level was warmed up by the start, each next one by the end screen's tap.
         const size_t before = bot->Results().size();
-        // The end screen's tap warms up the level the application controller is told.
-        app->firstLevel = index;
-        app->firstSeed = options.seed;
         int64_t frame = 0;
         while (bot->Results().size() == before && frame < framesPerLevel && !world.QuitRequested()) {
             world.Tick(dt);
@@ -75,6 +98,13 @@ int RunBotTool(const Options& options, std::FILE* out, std::vector<BotRunResult>
         }
         BotRunResult result;
         if (bot->Results().size() > before) {
+            // The end screen pays when the bot taps it, and its tap warms up the level the
+            // application controller is told: the result is read once that screen has been left.
+            app->firstLevel = index + 1;
+            app->firstSeed = options.seed;
+            for (int64_t wait = 0;
+                 !bot->LastResultSettled() && wait < framesPerScreen && !world.QuitRequested(); ++wait)
+                world.Tick(dt);
             result = bot->Results()[before];
         } else {
             result.levelIdx = index;
@@ -88,6 +118,8 @@ int RunBotTool(const Options& options, std::FILE* out, std::vector<BotRunResult>
         scores += result.score;
         payouts += result.payout;
         fmt::print(out, "{}\n", result.Line());
+        if ((index - first + 1) % kBotMemoryReportEvery == 0)
+            fmt::print(out, "{}\n", BotMemoryLine(index - first + 1));
         std::fflush(out);
         all.push_back(result);
     }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Options.hpp"
@@ -14,6 +15,15 @@ namespace App {
 
 // Game seconds a level may take before the bot gives it up as lost.
 constexpr float kBotLevelTimeLimit = 240.0f;
+// Seconds an end screen may stay up before the bot's result is read as it stands.
+constexpr float kBotScreenTimeLimit = 30.0f;
+
+// Every this many levels the tool reports the process's memory and its pools (soak runs).
+constexpr int64_t kBotMemoryReportEvery = 50;
+
+// "bot: memory after N level(s): resident K kB, P pool(s): Name=created/free/used ...": the pools'
+// copies made so far, waiting and handed out (a copy destroyed while handed out stays counted).
+std::string BotMemoryLine(int64_t levels);
 
 // Prints the report to out; returns 0 when every level ran (won or lost), 2 when the scene cannot
 // be played. results, when given, receives every level's result.

@@ -9,6 +9,7 @@
 #include "app/Game.hpp"
 #include "engine/data/AssetDatabase.hpp"
 #include "game/bot/Bot.hpp"
+#include "game/ui/UIVictory.hpp"
 
 namespace {
 
@@ -28,6 +29,9 @@ TEST(Bot, WinsTheFirstLevelFromAFixedSeed) {
     EXPECT_TRUE(results[0].won) << results[0].Line();
     EXPECT_GT(results[0].score, 0) << results[0].Line();
     EXPECT_GE(results[0].mult, 1.0f);
+    // The payout is what the victory screen banked when the bot tapped collect.
+    EXPECT_EQ(results[0].payout, UIVictory::CoinsWon(results[0].score, results[0].mult)) << results[0].Line();
+    EXPECT_GT(results[0].payout, 0) << results[0].Line();
     // The end screen's tap led on to the second level.
     EXPECT_EQ(results[1].levelIdx, 1) << results[1].Line();
 }

@@ -155,6 +155,16 @@ void Bot::Steer(Engine::World& world, Player& player, float targetX, float rotat
 void Bot::Track(Engine::World& world, CoreController& core, Player* player) {
     const GameStateType* state = core.GameStateMachine.CurrentState();
     const Engine::Clock& clock = world.GetClock();
+    const bool ended = state == &core.GS_WON || state == &core.GS_GAME_OVER;
+    if (settling_) {
+        // The victory screen pays once it is tapped (and again for a watched multiplier), well
+        // after the run ended; the next warm-up clears the run's currency.
+        if (ended && !inRun_) {
+            results_.back().payout = core.currenciesController.CurrenciesWon();
+        } else {
+            settling_ = false;
+        }
+    }
     if (state == &core.GS_STARTED && !inRun_) {
         inRun_ = true;
         current_ = BotRunResult{};
@@ -184,7 +194,7 @@ void Bot::Track(Engine::World& world, CoreController& core, Player* player) {
             lastPathTime_ = now;
         }
     }
-    if (state != &core.GS_WON && state != &core.GS_GAME_OVER) return;
+    if (!ended) return;
     inRun_ = false;
     current_.won = state == &core.GS_WON;
     if (const ScoreController* score = core.scoreController.Get()) current_.score = score->Score();
@@ -207,6 +217,7 @@ void Bot::Track(Engine::World& world, CoreController& core, Player* player) {
         }
     }
     results_.push_back(current_);
+    settling_ = true;
 }
 
 void Bot::PollEvents(Engine::World& world) {

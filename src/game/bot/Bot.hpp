@@ -24,7 +24,7 @@ struct BotRunResult {
     bool won = false;
     int score = 0;
     float mult = 1.0f;
-    int payout = 0;     // the run's currency
+    int payout = 0;     // the run's currency, as the end screen paid it
     float time = 0.0f;  // game seconds from the start to the end
     int catches = 0;    // vehicles caught in the air
     int mounts = 0;     // vehicles mounted on foot
@@ -43,6 +43,9 @@ public:
     void PollEvents(Engine::World& world) override;
 
     const std::vector<BotRunResult>& Results() const { return results_; }
+    // The last result is final: its run's end screen has been left, so whatever the victory
+    // screen pays (when the bot taps collect) is in its payout.
+    bool LastResultSettled() const { return !settling_; }
     // The runner's path over the runs so far (world x and z), one point each 0.25 s of game time.
     const std::vector<glm::vec2>& Path() const { return path_; }
     // While off, the bot does not tap on an ended run's screen (the caller picks the next level).
@@ -86,6 +89,7 @@ private:
 
     // The run being watched.
     bool inRun_ = false;
+    bool settling_ = false;  // the last result's end screen is still up
     BotRunResult current_;
     float startTime_ = 0.0f;
     bool wasJumping_ = false;

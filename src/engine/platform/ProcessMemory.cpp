@@ -1,0 +1,27 @@
+#include "engine/platform/ProcessMemory.hpp"
+
+#include <cstdio>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
+namespace Engine {
+
+std::optional<uint64_t> ResidentMemoryBytes() {
+#if defined(__linux__)
+    // The second field of statm: resident pages.
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return std::nullopt;
+    unsigned long long size = 0, resident = 0;
+    const int read = std::fscanf(f, "%llu %llu", &size, &resident);
+    std::fclose(f);
+    const long page = sysconf(_SC_PAGESIZE);
+    if (read != 2 || page <= 0) return std::nullopt;
+    return static_cast<uint64_t>(resident) * static_cast<uint64_t>(page);
+#else
+    return std::nullopt;
+#endif
+}
+
+}  // namespace Engine
