@@ -88,6 +88,9 @@ void CoreController::EnterWarmup() {
     // The level's look is in force before its sections are built.
     if (Ambiance::AmbianceController* ambiance = Ambiance::AmbianceController::Instance())
         ambiance->SetLevelIdx(static_cast<int>(currentLevelIdx_), false, true);
+    // The old level's sections go at the end of the frame, and their decoration spawners have just
+    // taken the new theme's copies: those go back to the pools instead of dying with them.
+    PoolsManager::ReleaseAllPooledChildren(dynamicCont.Get());
     if (LevelBuilderMultipleSections* builder = levelBuilder.Get())
         builder->GenerateLevel(this, dynamicCont.Get(), *random, currentSeed);
     CreatePlayer();
