@@ -57,16 +57,19 @@ std::string KindOf(const Asset* asset, bool isScene) {
 void MapTree(const SceneObject& old, SceneObject& fresh, CopyMap& map) {
     map[&old] = &fresh;
     map[&old.GetTransform()] = &fresh.GetTransform();
-    std::vector<const Component*> used;
     for (const auto& component : old.Components()) {
         if (component.get() == &old.GetTransform()) continue;
+        const Component& self = *component;
+        const std::type_info& type = typeid(self);
         size_t ordinal = 0;
         for (const auto& before : old.Components()) {
             if (before == component) break;
-            if (typeid(*before) == typeid(*component)) ++ordinal;
+            const Component& earlier = *before;
+            if (typeid(earlier) == type) ++ordinal;
         }
         for (const auto& candidate : fresh.Components()) {
-            if (typeid(*candidate) != typeid(*component)) continue;
+            const Component& other = *candidate;
+            if (typeid(other) != type) continue;
             if (ordinal-- == 0) {
                 map[component.get()] = candidate.get();
                 break;
