@@ -32,7 +32,8 @@ TEXTS = {
     "upgrade_idle": ("Offline earnings", "Gains hors ligne", "Ganancias sin conexión", "Offline-Einnahmen"),
     # Unlock and teaser popups.
     "next_unlock": ("Next unlock", "Prochain déblocage", "Próximo desbloqueo", "Nächste Freischaltung"),
-    "next_weapon_level_to_unlock": ("{0} levels to go", "Encore {0} niveaux", "Faltan {0} niveles",
+    # Count-neutral forms: the count may be 1.
+    "next_weapon_level_to_unlock": ("Levels to go: {0}", "Niveaux restants : {0}", "Niveles restantes: {0}",
                                     "Noch {0} Level"),
     "new_vehicule": ("New vehicle!", "Nouveau véhicule !", "¡Nuevo vehículo!", "Neues Fahrzeug!"),
     "new_vehicle_chance": ("The {0} can now show up on the road!", "Le {0} peut maintenant apparaître sur la route !",
