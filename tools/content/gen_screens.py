@@ -113,7 +113,22 @@ def core_game():
         prompt("KeepPressing", "keep_pressing"),
         prompt("KeepHolding", "keep_holding"),
         prompt("Release", "release"),
+        combo(p),
     ], active=False)
+
+
+def combo(screen):
+    """The combo label: follows the runner on screen, pops at each score that adds to it and fades
+    out between them (hidden until the first score)."""
+    p = screen + "/Combo"
+    return obj("Combo", [at(0.5, 0.5, (0, 0), (420, 130)), {"type": "CanvasGroup", "alpha": 0},
+                         {"type": "Animator", "runtimeAnimatorController": {"asset": "ui/anim/Combo"}},
+                         {"type": "UICombo", "anim": {"ref": p, "component": "Animator"},
+                          "counter": {"ref": p + "/Value", "component": "UIIncrementableCounter"},
+                          "coreController": {"ref": "Level/Run", "component": "CoreController"}}], [
+        # A number needs no translation.
+        counter(p, "Value", rect((0, 0), (1, 1)), 90, "+{0}", inc=0.15, color=ACCENT),
+    ])
 
 
 def victory():
@@ -301,7 +316,19 @@ def screen_animations():
                    {"name": "Done", "motion": {"asset": "ui/anim/section_done"},
                     "transitions": [{"destinationState": "Ahead",
                                      "conditions": [{"mode": "IfNot", "parameter": "Complete"}], "duration": 0}]}]}]}
+    # Each score restarts the pop; the label then stays a moment and fades out.
+    combo_show = clip(1.4, [("", "CanvasGroup.alpha", [[0, 1], [0.9, 1], [1.4, 0]]),
+                            ("", "localScale.x", [[0, 1.4], [0.12, 0.95], [0.2, 1]]),
+                            ("", "localScale.y", [[0, 1.4], [0.12, 0.95], [0.2, 1]])])
+    combo = {"type": "AnimatorController", "parameters": [{"name": "Show", "kind": "Trigger"}],
+             "layers": [{"name": "Base Layer", "defaultState": "Idle",
+                         "anyStateTransitions": [
+                             {"destinationState": "Show", "conditions": [{"mode": "If", "parameter": "Show"}],
+                              "duration": 0}],
+                         "states": [{"name": "Idle"}, {"name": "Show", "motion": {"asset": "ui/anim/combo_show"}}]}]}
     return {
+        "ui/anim/combo_show": combo_show,
+        "ui/anim/Combo": combo,
         "ui/anim/screen_show": show,
         "ui/anim/screen_hide": hide,
         "ui/anim/Screen": controller,

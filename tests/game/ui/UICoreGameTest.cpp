@@ -8,7 +8,9 @@
 
 #include "ScreensScene.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/AppInventoryController.hpp"
 #include "game/levelgen/LevelBuilderMultipleSections.hpp"
 #include "game/levelgen/Section.hpp"
@@ -18,6 +20,7 @@
 #include "game/ui/UICoreGame.hpp"
 #include "game/ui/UILevelSectionsProgression.hpp"
 #include "game/ui/UISection.hpp"
+#include "support/ShippedGame.hpp"
 
 // A builder whose level is whatever the test says.
 class StripBuilder : public LevelBuilderMultipleSections {
@@ -101,6 +104,33 @@ TEST(UICoreGame, TheScoreLabelShowsTheRunsTotalAndTheComboSumsUntilAScoreWithout
         EXPECT_EQ(s.combo->scoreInc, step.combo) << step.points;
         EXPECT_EQ(s.comboCounter->currentValue(), step.combo);
     }
+}
+
+// The shipped in-run screen carries the combo label: hidden until a score, then showing the sum
+// and fading out again.
+TEST(UICoreGame, TheShippedScreenShowsTheComboSumAndFadesIt) {
+    ShippedGame::Scene game;
+    auto* screen = game.world.FindObjectOfType<UICoreGame>(true);
+    ASSERT_NE(screen, nullptr);
+    auto* combo = screen->GetComponentInChildren<UICombo>(true);
+    ASSERT_NE(combo, nullptr) << "no combo label on the in-run screen";
+    screen->Show();
+    game.world.Tick(0.02f);
+    ASSERT_EQ(combo->coreController.Get(), game.core);
+    ASSERT_TRUE(combo->counter && combo->anim);
+    auto* group = combo->GetSceneObject()->GetComponent<Engine::CanvasGroup>();
+    auto* label = combo->counter->GetSceneObject()->GetComponent<Engine::Text>();
+    ASSERT_TRUE(group && label);
+    EXPECT_EQ(group->alpha, 0.0f);
+
+    for (int points : {12, 30}) {
+        game.core->scoreController->IncScore(points, nullptr, ScoreController::ScoreType::DEFAULT_SCORE);
+        for (int i = 0; i < 20; ++i) game.world.Tick(0.02f);
+        EXPECT_GT(group->alpha, 0.5f);
+    }
+    EXPECT_EQ(label->text, "+42");
+    for (int i = 0; i < 100; ++i) game.world.Tick(0.02f);
+    EXPECT_EQ(group->alpha, 0.0f);
 }
 
 TEST(UICoreGame, ShowingResetsThePromptsAndCountsTheLevelFromOne) {
