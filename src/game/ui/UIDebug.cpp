@@ -22,6 +22,7 @@
 #include "toolkit/abtests/ABFeaturesController.hpp"
 #include "toolkit/save/VersionData.hpp"
 #include "toolkit/save/VersionUtils.hpp"
+#include "toolkit/ui/UIDebugToggle.hpp"
 
 namespace {
 // A choice list is never longer than this, whatever the content holds.
@@ -69,6 +70,16 @@ void UIDebug::ResetData() {
 }
 
 void UIDebug::RestartLevel() {
+    // The run starts at once: close the panel rather than leave it over the run, through the
+    // toggle that opened it so that the next tap opens it again.
+    bool closed = false;
+    for (QEL::Toolkit::UI::UIDebugToggle* toggle :
+         GetWorld()->FindObjectsOfType<QEL::Toolkit::UI::UIDebugToggle>(true)) {
+        if (toggle->nonLockedPanel.Get() != GetSceneObject()) continue;
+        toggle->SetEnabled(false);
+        closed = true;
+    }
+    if (!closed) GetSceneObject()->SetActive(false);
     if (app) app->Restart();
 }
 

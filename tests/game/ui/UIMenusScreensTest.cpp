@@ -1,6 +1,6 @@
 // The between-runs screens: the settings switches written through to the saved settings and
 // read back after a restart, the privacy button hidden in this build, and the debug panel's
-// cohort list and information text.
+// cohort list and information text, and the panel closing when it restarts the run.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,12 +16,15 @@
 #include "game/core/AppSettings.hpp"
 #include "game/core/SavedDataController.hpp"
 #include "game/services/MetaVesk.hpp"
+#include "game/ui/UICoreGame.hpp"
 #include "game/ui/UIDebug.hpp"
 #include "game/ui/UISettings.hpp"
 #include "support/FieldOf.hpp"
 #include "support/ScratchDataFolder.hpp"
+#include "support/ShippedGame.hpp"
 #include "toolkit/abtests/ABFeaturesController.hpp"
 #include "toolkit/abtests/ToolkitABCohortProvider.hpp"
+#include "toolkit/ui/UIDebugToggle.hpp"
 
 namespace {
 
@@ -166,6 +169,29 @@ TEST(UIDebug, ShowsTheFullVersionAndTheCohort) {
     const std::string shown = d.panel->infos->text();
     EXPECT_EQ(shown.rfind("Version : ", 0), 0u) << shown;
     EXPECT_NE(shown.find("\n A/B Cohort : " + d.s.facade->GetPlayerCohort()), std::string::npos) << shown;
+}
+
+// Restarting from the panel plays the run at once: the panel closes (and its toggle knows it, so
+// the next tap opens it again) instead of staying over the run.
+TEST(UIDebug, RestartingTheRunClosesThePanel) {
+    ShippedGame::Scene game;
+    auto* panel = game.world.FindObjectOfType<UIDebug>(true);
+    auto* toggle = game.world.FindObjectOfType<QEL::Toolkit::UI::UIDebugToggle>(true);
+    auto* run = game.world.FindObjectOfType<UICoreGame>(true);
+    ASSERT_TRUE(panel && toggle && run);
+    ASSERT_EQ(toggle->nonLockedPanel.Get(), panel->GetSceneObject());
+    toggle->passwordLocked = false;
+    toggle->SetEnabled(true);
+    game.world.Tick(0.02f);
+    ASSERT_TRUE(panel->GetSceneObject()->IsActiveInHierarchy());
+
+    panel->RestartLevel();
+    for (int i = 0; i < 30; ++i) game.world.Tick(0.02f);
+    EXPECT_TRUE(run->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_FALSE(panel->GetSceneObject()->IsActiveSelf());
+    EXPECT_FALSE(toggle->isVisible);
+    toggle->ToggleClicked();
+    EXPECT_TRUE(panel->GetSceneObject()->IsActiveSelf());
 }
 
 }  // namespace
