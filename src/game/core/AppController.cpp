@@ -212,6 +212,11 @@ int64_t AppController::GetPlayerLevel() {
     return Count(SavedDataTUType::LEVEL_IDX);
 }
 
+int64_t AppController::GetPlayedLevel() {
+    if (CoreController* core = coreGame.Get()) return core->CurrentLevelIdx();
+    return PlayableLevel(GetPlayerLevel());
+}
+
 int64_t AppController::GetBestScore() {
     return Count(SavedDataTUType::BEST_SCORE_DEFAULT);
 }

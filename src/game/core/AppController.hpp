@@ -56,6 +56,9 @@ public:
     void Reload();
     void Go();
     int64_t GetPlayerLevel();
+    // The level index of the warmed-up run: the player's level unless the game was started at
+    // another one (firstLevel).
+    int64_t GetPlayedLevel();
     int64_t GetBestScore();
     int64_t GetCurrencies();
     // Debug: the save, the preference store and idle earnings start over, then a fresh run.

@@ -46,7 +46,7 @@ void UICoreGame::OnSetup() {
 void UICoreGame::Show() {
     UIMenu::Show();
     AppController* app = GetAppController();
-    if (level && app != nullptr) level->SetTargetValue(app->GetPlayerLevel() + 1);
+    if (level && app != nullptr) level->SetTargetValue(app->GetPlayedLevel() + 1);
     if (score) score->Init(0);
     if (progressionGauge) {
         progressionGauge->GetSceneObject()->SetActive(true);

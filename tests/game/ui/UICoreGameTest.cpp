@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "ScreensScene.hpp"
@@ -11,6 +12,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/AppController.hpp"
 #include "game/core/AppInventoryController.hpp"
 #include "game/levelgen/LevelBuilderMultipleSections.hpp"
 #include "game/levelgen/Section.hpp"
@@ -131,6 +133,28 @@ TEST(UICoreGame, TheShippedScreenShowsTheComboSumAndFadesIt) {
     EXPECT_EQ(label->text, "+42");
     for (int i = 0; i < 100; ++i) game.world.Tick(0.02f);
     EXPECT_EQ(group->alpha, 0.0f);
+}
+
+// The level label names the level being played: the saved one, or the one the game was started at
+// (the saved level stays as it was).
+TEST(UICoreGame, TheLevelLabelShowsThePlayedLevel) {
+    struct Case {
+        std::optional<int64_t> startLevel;
+        int64_t shown;
+    };
+    for (const Case& c : {Case{std::nullopt, 1}, Case{4, 5}}) {
+        ShippedGame::Scene game;
+        auto* app = game.world.FindObjectOfType<AppController>(true);
+        auto* screen = game.world.FindObjectOfType<UICoreGame>(true);
+        ASSERT_TRUE(app && screen && screen->level);
+        ASSERT_EQ(app->GetPlayerLevel(), 0);
+        app->firstLevel = c.startLevel;
+        app->Restart();
+        for (int i = 0; i < 30; ++i) game.world.Tick(0.02f);
+        ASSERT_TRUE(screen->GetSceneObject()->IsActiveInHierarchy());
+        EXPECT_EQ(screen->level->currentValue(), c.shown);
+        EXPECT_EQ(app->GetPlayerLevel(), 0);
+    }
 }
 
 TEST(UICoreGame, ShowingResetsThePromptsAndCountsTheLevelFromOne) {
