@@ -237,7 +237,10 @@ void Bot::PollEvents(Engine::World& world) {
     if (finger_ == Finger::Down) {
         Release(world);
     } else if ((state == &core->GS_WARMUP || tapAfterRun_) && now - lastTap_ > 0.5) {
-        Press(world, home);
+        // The screens' main buttons sit at a little under or over a third of the height (the
+        // victory's continue, the menu's play, the game over's retry): alternate between the two.
+        const float height = (offRunTaps_++ % 2 == 0) ? 0.3f : 0.345f;
+        Press(world, glm::vec2(home.x, height * static_cast<float>(Engine::Screen::Height())));
         lastTap_ = now;
         freshPress_ = true;
     }

@@ -78,6 +78,7 @@ private:
     Finger finger_ = Finger::Up;
     glm::vec2 fingerPos_{0.0f};
     double lastTap_ = -10.0;
+    int offRunTaps_ = 0;  // taps off a run alternate between two heights
     double nextDecision_ = 0.0;
     float targetX_ = 0.0f;
     float aimError_ = 0.0f;
