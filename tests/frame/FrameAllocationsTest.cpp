@@ -1,17 +1,15 @@
-// Heap allocations of a warm level, counted by replacing the global operator new in this test
-// program only (its own executable, so no other test is affected). Once a level is warm (pools
+// Heap allocations of a warm level, counted by the game's replaced global operator new, linked into
+// this test program only (its own executable, so no other test is affected). Once a level is warm (pools
 // preloaded by two warm-ups, first frames done) a frame allocates nothing. Under AddressSanitizer the
 // replacement still wins (the executable's definition comes before the runtime's) and its malloc is the
 // sanitizer's.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/core/Allocations.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -20,75 +18,6 @@
 #include "game/meta/VehicleDataDef.hpp"
 #include "support/ShippedGame.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-
-void* Allocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    const std::size_t rounded = (size + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -134,9 +63,9 @@ std::vector<FrameCount> CountFrames(WarmLevel& run) {
     frames.reserve(kCountedFrames);
     for (int frame = 0; frame < kCountedFrames; ++frame) {
         const void* stateBefore = run.core->GameStateMachine.CurrentState();
-        const uint64_t before = gAllocations.load();
+        const uint64_t before = Engine::Allocations::Total();
         run.world.Tick(kFrame);
-        const uint64_t made = gAllocations.load() - before;
+        const uint64_t made = Engine::Allocations::Total() - before;
         frames.push_back({frame, made, run.core->GameStateMachine.CurrentState() != stateBefore});
     }
     return frames;
@@ -154,10 +83,10 @@ std::string Excess(const std::vector<FrameCount>& frames, Allowed allowed) {
 }
 
 TEST(FrameAllocations, ReplacedOperatorNewCounts) {
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = Engine::Allocations::Total();
     auto* p = new std::vector<int>(100);
     delete p;
-    EXPECT_GE(gAllocations.load() - before, 2u) << "this program's operator new is the one called";
+    EXPECT_GE(Engine::Allocations::Total() - before, 2u) << "this program's operator new is the one called";
 }
 
 // Engine storage that a frame reuses once it has been used: each case does its thing once to warm
@@ -170,9 +99,9 @@ Engine::Routine WaitTwoFrames() {
 }
 
 uint64_t AllocationsOf(const std::function<void()>& run) {
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = Engine::Allocations::Total();
     run();
-    return gAllocations.load() - before;
+    return Engine::Allocations::Total() - before;
 }
 
 TEST(FrameAllocations, ReusedEngineStorage) {
