@@ -14,7 +14,8 @@ are at most 760 units wide and centred, so every portrait ratio from 9:16 to 9:2
 import json
 
 from gen_demo_menu import ASSETS, obj, rect
-from gen_screens import ACCENT, DIM, GREEN, PANEL, WHITE, at, button, clip, counter, gauge, image, label, text, write
+from gen_screens import (ACCENT, DIM, GREEN, PANEL, WHITE, at, button, clip, counter, gauge, image, label,
+                         show_hide_controller, text, write)
 
 NAMES = ["UnlockReward", "TeaserPopup", "IdleReward"]
 
@@ -134,17 +135,7 @@ def idle_animations():
                        ("", "localScale.x", [[0, 1], [0.25, 0.92]]),
                        ("", "localScale.y", [[0, 1], [0.25, 0.92]])],
                 [{"time": 0.25, "functionName": "HideDone"}])
-    controller = {"type": "AnimatorController",
-                  "parameters": [{"name": "Show", "kind": "Trigger"}, {"name": "Hide", "kind": "Trigger"}],
-                  "layers": [{"name": "Base Layer", "defaultState": "Shown",
-                              "anyStateTransitions": [
-                                  {"destinationState": "Show", "conditions": [{"mode": "If", "parameter": "Show"}],
-                                   "duration": 0},
-                                  {"destinationState": "Hide", "conditions": [{"mode": "If", "parameter": "Hide"}],
-                                   "duration": 0}],
-                              "states": [{"name": "Shown"},
-                                         {"name": "Show", "motion": {"asset": "ui/anim/idle_show"}},
-                                         {"name": "Hide", "motion": {"asset": "ui/anim/idle_hide"}}]}]}
+    controller = show_hide_controller("ui/anim/idle_show", "ui/anim/idle_hide")
     coins_pop = clip(0.6, [("", "localScale.x", [[0, 0.2], [0.25, 1.15], [0.4, 1]]),
                            ("", "localScale.y", [[0, 0.2], [0.25, 1.15], [0.4, 1]]),
                            ("", "localPosition.y", [[0, 0], [0.6, 40]])])

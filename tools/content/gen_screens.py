@@ -288,6 +288,21 @@ def clip(length, curves, events=()):
             "curves": [{"path": path, "property": prop, "curve": {"keys": keys}} for path, prop, keys in curves]}
 
 
+def show_hide_controller(show, hide):
+    """An animator controller with "Show" and "Hide" triggers playing the two clip assets named."""
+    return {"type": "AnimatorController",
+            "parameters": [{"name": "Show", "kind": "Trigger"}, {"name": "Hide", "kind": "Trigger"}],
+            "layers": [{"name": "Base Layer", "defaultState": "Shown",
+                        "anyStateTransitions": [
+                            {"destinationState": "Show", "conditions": [{"mode": "If", "parameter": "Show"}],
+                             "duration": 0},
+                            {"destinationState": "Hide", "conditions": [{"mode": "If", "parameter": "Hide"}],
+                             "duration": 0}],
+                        "states": [{"name": "Shown"},
+                                   {"name": "Show", "motion": {"asset": show}},
+                                   {"name": "Hide", "motion": {"asset": hide}}]}]}
+
+
 def screen_animations():
     show = clip(0.25, [("", "CanvasGroup.alpha", [[0, 0], [0.2, 1]]),
                        ("", "localScale.x", [[0, 0.9], [0.18, 1.03], [0.25, 1]]),
@@ -296,17 +311,7 @@ def screen_animations():
                       ("", "localScale.x", [[0, 1], [0.2, 0.92]]),
                       ("", "localScale.y", [[0, 1], [0.2, 0.92]])],
                 [{"time": 0.2, "functionName": "DisableNow"}])
-    controller = {"type": "AnimatorController",
-                  "parameters": [{"name": "Show", "kind": "Trigger"}, {"name": "Hide", "kind": "Trigger"}],
-                  "layers": [{"name": "Base Layer", "defaultState": "Shown",
-                              "anyStateTransitions": [
-                                  {"destinationState": "Show", "conditions": [{"mode": "If", "parameter": "Show"}],
-                                   "duration": 0},
-                                  {"destinationState": "Hide", "conditions": [{"mode": "If", "parameter": "Hide"}],
-                                   "duration": 0}],
-                              "states": [{"name": "Shown"},
-                                         {"name": "Show", "motion": {"asset": "ui/anim/screen_show"}},
-                                         {"name": "Hide", "motion": {"asset": "ui/anim/screen_hide"}}]}]}
+    controller = show_hide_controller("ui/anim/screen_show", "ui/anim/screen_hide")
     section = {"type": "AnimatorController",
                "parameters": [{"name": "Current", "kind": "Bool"}, {"name": "Complete", "kind": "Bool"}],
                "layers": [{"name": "Base Layer", "defaultState": "Ahead", "states": [
