@@ -32,7 +32,7 @@ void UILevelSectionsProgression::Setup(AppController* app) {
 
 void UILevelSectionsProgression::InitSections() {
     AppController* app = appController.Get();
-    const int64_t level = app != nullptr ? app->GetPlayerLevel() : 0;
+    const int64_t level = app != nullptr ? app->GetPlayedLevel() : 0;
     if (startSection) {
         startSection->SetLevel(level + 1);
         startSection->Refresh(false, true);

@@ -135,8 +135,8 @@ TEST(UICoreGame, TheShippedScreenShowsTheComboSumAndFadesIt) {
     EXPECT_EQ(group->alpha, 0.0f);
 }
 
-// The level label names the level being played: the saved one, or the one the game was started at
-// (the saved level stays as it was).
+// The level label and the section strip name the level being played: the saved one, or the one
+// the game was started at (the saved level stays as it was).
 TEST(UICoreGame, TheLevelLabelShowsThePlayedLevel) {
     struct Case {
         std::optional<int64_t> startLevel;
@@ -153,6 +153,10 @@ TEST(UICoreGame, TheLevelLabelShowsThePlayedLevel) {
         for (int i = 0; i < 30; ++i) game.world.Tick(0.02f);
         ASSERT_TRUE(screen->GetSceneObject()->IsActiveInHierarchy());
         EXPECT_EQ(screen->level->currentValue(), c.shown);
+        // The section strip starts at the played level.
+        UILevelSectionsProgression* strip = screen->sectionsProgression.Get();
+        ASSERT_TRUE(strip && strip->startSection && strip->startSection->levelTxt);
+        EXPECT_EQ(strip->startSection->levelTxt->text(), std::to_string(c.shown));
         EXPECT_EQ(app->GetPlayerLevel(), 0);
     }
 }
