@@ -310,9 +310,10 @@ def decor(sid, name, lo, hi):
 # Spawner ids along the sections (gen_sections.py): the near row on each verge, the far row, the
 # landmark's mesh, and the flower patches that only the countryside shows.
 VERGE, FAR, LANDMARK, FLOWERS = "verge", "far", "landmark", "flowers"
-# Each decoration template and how many copies the pools hold ready (a long level's verges).
-DECOR_PRELOAD = {"Tree": 80, "Bush": 40, "Cactus": 80, "Boulder": 40, "Pine": 80, "SnowMound": 40,
-                 "LampPost": 80, "Building": 40}
+# Each decoration template and the row it stands in: the pools hold ready what the rows of the
+# longest level take (gen_sections.py counts the spawners).
+DECOR_ROWS = {"Tree": VERGE, "Bush": FAR, "Cactus": VERGE, "Boulder": FAR, "Pine": VERGE, "SnowMound": FAR,
+              "LampPost": VERGE, "Building": FAR, "Tower": FAR}
 
 
 def ambiances(meshes):
@@ -463,9 +464,10 @@ def patch_scene(scene):
     }]))
 
 
-def preload_entries():
-    return [{"prefab": asset("ambiance/decor/" + name, "PooledObject"), "preloadCount": count}
-            for name, count in DECOR_PRELOAD.items() if count > 0]
+def preload_entries(per_row):
+    """Pool preloads of the decorations, per_row giving the copies each row id takes at most."""
+    return [{"prefab": asset("ambiance/decor/" + name, "PooledObject"), "preloadCount": per_row[row]}
+            for name, row in DECOR_ROWS.items() if per_row.get(row, 0) > 0]
 
 
 def write_all():

@@ -146,7 +146,7 @@ class Section:
         # The near rows on either verge (trees, cacti, pines or lamp posts, by theme).
         def verge(side):
             def build(items):
-                for i in range(int(L // 16)):
+                for i in range(verge_count(L)):
                     items.append(spawner("Verge%d" % i, (side * (HALF_ROAD + 5), 0, 8 + 16 * i), VERGE))
             return build
 
@@ -170,7 +170,7 @@ class Section:
         # Always there: a far row on each side and a landmark beyond it, whose mesh follows the theme.
         scenery = []
         for side, tag in ((-1, "L"), (1, "R")):
-            for i in range(max(1, int(L // 26))):
+            for i in range(far_count(L)):
                 scenery.append(spawner("Far%s%d" % (tag, i), (side * (HALF_ROAD + 14), 0, 13 + 26 * i), FAR))
             name = "Landmark" + tag
             mark = special_part(name, "Sphere", "landmark", (side * (HALF_ROAD + 48), 0, L / 2), (44, 26, min(L, 60)))
@@ -202,6 +202,16 @@ class Section:
 
 
 C3 = (-1.5, 0, 1.5)
+
+
+# Decoration spawners of a section of length L on each side of the road: the near row (both sides
+# may be drawn) and the far row (always there).
+def verge_count(length):
+    return int(length // 16)
+
+
+def far_count(length):
+    return max(1, int(length // 26))
 
 
 def drawable_sections():
@@ -385,7 +395,7 @@ def drawable_sections():
 
 def start_section():
     # The runway to the first smashes keeps to the centre line, where every run begins.
-    s = Section("start", 0, False, length=40, spread=1.0)
+    s = Section("start", 0, False, length=START_LENGTH, spread=1.0)
     # On foot (the first level) the runner touches this one at once; later the start vehicle
     # smashes it away.
     s.spawn(7, [("Scooter", 1)], x=0)
@@ -399,6 +409,11 @@ def start_section():
 
 ZONE_LENGTH = 8.0
 ZONE_COUNT = 10
+START_LENGTH = 40
+FINAL_LENGTH = 30 + ZONE_LENGTH * ZONE_COUNT + 20
+# The most sections a level lays (the progression's last entry, which serves every level from 101
+# on): the pools are preloaded for it, so no level grows them.
+LONGEST_LEVEL = 12
 # The multiplier boards: width and height in metres, and how far they lean back from upright.
 LABEL_SIZE = (9.0, 2.6)
 LABEL_TILT = 60.0
@@ -443,7 +458,7 @@ def win_zone_templates():
 
 
 def final_section():
-    s = Section("final", 0, False, length=30 + ZONE_LENGTH * ZONE_COUNT + 20)
+    s = Section("final", 0, False, length=FINAL_LENGTH)
     s.children.append(node("StartWinZone", (0, 0, 6), components=[
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [2 * HALF_ROAD + 4, 3, 1]},
         {"type": "StartWinZone", "winZonesGenerator": ref("WinZones", "WinZonesGenerator")}]))
@@ -479,7 +494,7 @@ def progression(sections):
         {"levelCount": 25, "sectionCount": 10, "randomDiffPool": pool([(2, 1), (3, 2), (4, 2)]),
          "randomDiffPoolAlt": pool([(1, 1), (2, 2), (3, 1)])},
         # From level 101 on, the last entry serves every level.
-        {"levelCount": 1, "sectionCount": 12, "randomDiffPool": pool([(3, 2), (4, 3)]),
+        {"levelCount": 1, "sectionCount": LONGEST_LEVEL, "randomDiffPool": pool([(3, 2), (4, 3)]),
          "randomDiffPoolAlt": pool([(2, 2), (3, 1)])},
     ]
     write("core/ProgressionDef", {
@@ -499,22 +514,29 @@ def find(children, name):
     return next(c for c in children if c.get("name") == name)
 
 
-# A standard level: the middle of the progression lays about this many drawn sections.
-STANDARD_SECTIONS = 8
-
-
 def preload_counts(sections):
-    """Copies of each pooled template a standard level takes: the drawn sections' average times
-    STANDARD_SECTIONS, the start section's and the final section's runway."""
-    total = {}
-    for sec in sections:
-        for name, n in sec.pooled.items():
-            total[name] = total.get(name, 0) + n
-    counts = {name: math.ceil(n * STANDARD_SECTIONS / len(sections)) for name, n in sorted(total.items())}
+    """Copies of each pooled template the longest level takes at most: its drawn sections are
+    distinct, so the most a template's copies can reach is the sum over the sections that take
+    most of it (expected vehicles, every zombie), plus the start section's and the final
+    section's runway."""
+    drawn = LONGEST_LEVEL - 2
+    names = sorted({name for sec in sections for name in sec.pooled})
+    counts = {}
+    for name in names:
+        most = sorted((sec.pooled.get(name, 0) for sec in sections), reverse=True)[:drawn]
+        counts[name] = math.ceil(sum(most))
     counts["vehicles/Scooter"] = counts.get("vehicles/Scooter", 0) + 1
     counts["winzones/WinZone"] = ZONE_COUNT
     counts["winzones/Chest"] = 1
     return counts
+
+
+def decor_counts(sections):
+    """Decoration copies each row takes at most in the longest level: both near rows and the far
+    rows of the start, the final and its longest drawn sections."""
+    drawn = sorted((sec.length for sec in sections), reverse=True)[:LONGEST_LEVEL - 2]
+    lengths = [START_LENGTH, FINAL_LENGTH] + drawn
+    return {VERGE: sum(2 * verge_count(L) for L in lengths), FAR: sum(2 * far_count(L) for L in lengths)}
 
 
 def patch_scene(sections):
@@ -535,11 +557,12 @@ def patch_scene(sections):
     manager["preloadPrefabs"] = [{"prefab": asset("fx/" + name, "PooledObject"), "preloadCount": count}
                                  for name, count in (("Hit", 8), ("HitHeavy", 4), ("HitZombie", 8),
                                                      ("ShockWave", 2), ("Landing", 1))]
-    # And what the spawn points, hordes and the runway take, so a warm-up creates no copies.
+    # And what the spawn points, hordes and the runway of the longest level take, so a warm-up
+    # creates no copies.
     manager["preloadPrefabs"] += [{"prefab": asset(name, "PooledObject"), "preloadCount": count}
                                   for name, count in preload_counts(sections).items()]
-    # And the theme decorations a standard level's verges take.
-    manager["preloadPrefabs"] += gen_ambiances.preload_entries()
+    # And the theme decorations the longest level's verges take.
+    manager["preloadPrefabs"] += gen_ambiances.preload_entries(decor_counts(sections))
     ground = find(level["children"], "Ground")
     ground["children"] = [special_part("Backdrop", "Box", "ground", (0, -0.3, 1400), (400, 0.2, 3000))]
     gen_ambiances.patch_scene(scene)

@@ -1,6 +1,7 @@
-// The vehicles, zombies and win zones of a run come from the pools of the shipped game scene: a
-// second warm-up of a level creates no new copies, and the copies it takes again come back as
-// their templates made them, whatever happened to them in the run before.
+// The vehicles, zombies and win zones of a run come from the pools of the shipped game scene:
+// later warm-ups of a level create no new copies, the copies they take again come back as their
+// templates made them, whatever happened to them in the run before, and the preload holds the
+// longest levels.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -53,7 +54,7 @@ bool SameColor(const Engine::Color& a, const Engine::Color& b) {
 
 }  // namespace
 
-TEST(PooledRunObjects, ASecondWarmupReusesEveryCopyAndResetsWhatTheRunChanged) {
+TEST(PooledRunObjects, LaterWarmupsReuseEveryCopyAndResetWhatTheRunChanged) {
     ShippedGame::Scene game;
     ASSERT_NE(game.core, nullptr);
     ASSERT_NE(PoolsManager::Instance(), nullptr);
@@ -107,43 +108,69 @@ TEST(PooledRunObjects, ASecondWarmupReusesEveryCopyAndResetsWhatTheRunChanged) {
     game.world.TickFrames(20, 0.1f);
     const std::map<std::string, int> before = CopiesCreated();
 
-    game.core->Warmup(kLevel, kSeed);
-    game.world.Tick(0.02f);
-    EXPECT_EQ(CopiesCreated(), before);
-
-    const std::vector<Vehicule*> again = InRun<Vehicule>(game);
-    const std::vector<AIZombie*> zombiesAgain = InRun<AIZombie>(game);
-    EXPECT_EQ(again.size(), vehicles.size());
-    EXPECT_EQ(zombiesAgain.size(), zombies.size());
+    // The pools hand out their longest-waiting copies first, and the preload outnumbers one
+    // level: the copies this run changed come back within a few more warm-ups.
     int reusedVehicles = 0;
     int reusedZombies = 0;
-    for (Vehicule* v : again) {
-        SCOPED_TRACE(v->GetSceneObject()->Name());
-        EXPECT_TRUE(v->canBeUse || v->Rider() != nullptr);
-        EXPECT_TRUE(v->damageScript->canBeDestroy());
-        EXPECT_FALSE(v->IsWarning());
-        EXPECT_TRUE(v->damageScript->rigidbody->isKinematic);
-        EXPECT_FALSE(v->animator->GetBool("Eject"));
-        EXPECT_FALSE(v->animator->GetBool("Warning"));
-        EXPECT_FALSE(v->disableFX->GetSceneObject()->IsActiveSelf());
-        if (auto it = colors.find(v->GetInstanceID()); it != colors.end()) {
-            ++reusedVehicles;
-            EXPECT_TRUE(SameColor(MainColor(*v->damageScript), it->second));
+    for (int warmup = 0; warmup < 4 && (reusedVehicles == 0 || reusedZombies == 0); ++warmup) {
+        game.core->Warmup(kLevel, kSeed);
+        game.world.Tick(0.02f);
+        EXPECT_EQ(CopiesCreated(), before);
+
+        const std::vector<Vehicule*> again = InRun<Vehicule>(game);
+        const std::vector<AIZombie*> zombiesAgain = InRun<AIZombie>(game);
+        EXPECT_EQ(again.size(), vehicles.size());
+        EXPECT_EQ(zombiesAgain.size(), zombies.size());
+        for (Vehicule* v : again) {
+            SCOPED_TRACE(v->GetSceneObject()->Name());
+            EXPECT_TRUE(v->canBeUse || v->Rider() != nullptr);
+            EXPECT_TRUE(v->damageScript->canBeDestroy());
+            EXPECT_FALSE(v->IsWarning());
+            EXPECT_TRUE(v->damageScript->rigidbody->isKinematic);
+            EXPECT_FALSE(v->animator->GetBool("Eject"));
+            EXPECT_FALSE(v->animator->GetBool("Warning"));
+            EXPECT_FALSE(v->disableFX->GetSceneObject()->IsActiveSelf());
+            if (auto it = colors.find(v->GetInstanceID()); it != colors.end()) {
+                ++reusedVehicles;
+                EXPECT_TRUE(SameColor(MainColor(*v->damageScript), it->second));
+            }
+        }
+        for (AIZombie* z : zombiesAgain) {
+            SCOPED_TRACE(z->GetSceneObject()->Name());
+            EXPECT_FALSE(z->IsFolow());
+            EXPECT_TRUE(z->damageScript->canBeDestroy());
+            EXPECT_TRUE(z->body->isKinematic);
+            EXPECT_FALSE(z->anim->IsEnabled());
+            EXPECT_TRUE(z->collider->GetSceneObject()->IsActiveSelf());
+            if (auto it = colors.find(z->GetInstanceID()); it != colors.end()) {
+                ++reusedZombies;
+                EXPECT_TRUE(SameColor(MainColor(*z->damageScript), it->second));
+            }
         }
     }
-    for (AIZombie* z : zombiesAgain) {
-        SCOPED_TRACE(z->GetSceneObject()->Name());
-        EXPECT_FALSE(z->IsFolow());
-        EXPECT_TRUE(z->damageScript->canBeDestroy());
-        EXPECT_TRUE(z->body->isKinematic);
-        EXPECT_FALSE(z->anim->IsEnabled());
-        EXPECT_TRUE(z->collider->GetSceneObject()->IsActiveSelf());
-        if (auto it = colors.find(z->GetInstanceID()); it != colors.end()) {
-            ++reusedZombies;
-            EXPECT_TRUE(SameColor(MainColor(*z->damageScript), it->second));
-        }
-    }
-    // Copies preloaded but left over by the first level come first; the rest are the run's own.
     EXPECT_GT(reusedVehicles, 0);
     EXPECT_GT(reusedZombies, 0);
+}
+
+// The preload is sized for the longest levels the progression lays: warming them up in every theme
+// creates no zombie or decoration copies. Vehicles are left out: their spawn points draw at random
+// and the preload holds the expected draw.
+TEST(PooledRunObjects, ThePreloadHoldsTheLongestLevels) {
+    ShippedGame::Scene game;
+    ASSERT_NE(game.core, nullptr);
+    const AppController* app = game.world.FindObjectOfType<AppController>();
+    ASSERT_TRUE(app != nullptr && app->metaDef);
+    game.core->SetUnlockedWeaponsDef(app->metaDef->Vehicles, nullptr);
+    const std::map<std::string, int> preloaded = CopiesCreated();
+    const char* const held[] = {"Walker", "Brute",     "Tree",     "Bush",     "Cactus", "Boulder",
+                                "Pine",   "SnowMound", "LampPost", "Building", "Tower"};
+    for (const char* name : held) ASSERT_TRUE(preloaded.count(name)) << name << " is not preloaded";
+    // Two levels share a theme: twelve levels go through every theme.
+    for (int64_t level = 150; level < 162; ++level) {
+        game.core->Warmup(level, static_cast<int>(level) * 7 + 3);
+        game.world.Tick(0.02f);
+        ASSERT_GT(InRun<AIZombie>(game).size(), 10u) << "level " << level;
+    }
+    const std::map<std::string, int> after = CopiesCreated();
+    for (const char* name : held) EXPECT_EQ(after.at(name), preloaded.at(name)) << name;
 }
