@@ -18,7 +18,8 @@ class Collider;
 class Camera;
 
 // The engine's own kinds that per-frame walks look for, so that they find them without a cast.
-enum class ComponentKind : uint8_t { Other, Graphic, CanvasGroup };
+// A final class naming its kind as kKind is found by GetComponent through it as well.
+enum class ComponentKind : uint8_t { Other, Graphic, CanvasGroup, Transform, RectTransform, Canvas };
 
 class Component : public Object {
 public:

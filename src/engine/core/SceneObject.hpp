@@ -136,6 +136,9 @@ private:
         if (c->IsBeingDestroyed()) return nullptr;
         if constexpr (std::is_same_v<T, Component>) {
             return c;
+        } else if constexpr (std::is_final_v<T> && requires { T::kKind; }) {
+            // No class derives from T: its kind alone tells, without a cast.
+            return c->Kind() == T::kKind ? static_cast<T*>(c) : nullptr;
         } else {
             return dynamic_cast<T*>(c);
         }

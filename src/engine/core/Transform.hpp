@@ -19,6 +19,9 @@ enum class Space { Self, World };
 
 class Transform final : public Component {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::Transform;
+    Transform() : Component(kKind) {}
+
     glm::vec3 GetLocalPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& position);
     glm::quat GetLocalRotation() const { return localRotation_; }

@@ -42,6 +42,9 @@ ENGINE_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink);
 
 class Canvas final : public Component {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::Canvas;
+    Canvas() : Component(kKind) {}
+
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
     // Drawing order of root canvases: lower first; ties by hierarchy order.
     int sortingOrder = 0;

@@ -5,20 +5,17 @@
 
 namespace Engine {
 
-namespace {
-
-// Lays out the rect transforms below an object; objects without one pass through.
-void LayoutChildren(SceneObject& object) {
+// Lays out the rect transforms below an object whose rectangle is given; objects without one
+// pass through, their children laid out in an empty rect as ParentRect gives them.
+void RectTransform::LayoutChildren(SceneObject& object, const Rect& rect) {
     for (const auto& child : object.Children()) {
         if (auto* rt = child->GetComponent<RectTransform>()) {
-            rt->UpdateLayout();
+            rt->LayoutWithin(rect);
         } else {
-            LayoutChildren(*child);
+            LayoutChildren(*child, Rect());
         }
     }
 }
-
-}  // namespace
 
 void RectTransform::SetAnchorMin(glm::vec2 value) {
     AdoptTransformMove();
@@ -90,13 +87,19 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
-    glm::vec2 size =
-        drivenByCanvas_ ? drivenSize_ : ParentRect().Size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return RectWithin(drivenByCanvas_ ? Rect() : ParentRect());
+}
+
+Rect RectTransform::RectWithin(const Rect& parent) const {
+    glm::vec2 size = drivenByCanvas_ ? drivenSize_ : parent.Size() * (anchorMax_ - anchorMin_) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 glm::vec2 RectTransform::LayoutLocalPosition() const {
-    Rect parent = ParentRect();
+    return LayoutLocalPositionWithin(ParentRect());
+}
+
+glm::vec2 RectTransform::LayoutLocalPositionWithin(const Rect& parent) const {
     glm::vec2 reference = parent.PointAt(anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
     return reference + GetAnchoredPosition();
 }
@@ -131,6 +134,10 @@ void RectTransform::AdoptTransformMove() {
 }
 
 void RectTransform::SyncSelf() {
+    SyncSelfWithin(nullptr);
+}
+
+void RectTransform::SyncSelfWithin(const Rect* parent) {
     if (drivenByCanvas_) return;
     // A root canvas is placed by its own rules (a world canvas where its Transform puts it), also
     // before its first layout.
@@ -139,7 +146,7 @@ void RectTransform::SyncSelf() {
     AdoptTransformMove();
     Transform& t = GetTransform();
     glm::vec3 local = t.GetLocalPosition();
-    glm::vec2 target = LayoutLocalPosition();
+    glm::vec2 target = parent ? LayoutLocalPositionWithin(*parent) : LayoutLocalPosition();
     if (local.x != target.x || local.y != target.y) t.SetLocalPosition({target.x, target.y, local.z});
     writtenLocal_ = target;
     written_ = true;
@@ -147,8 +154,12 @@ void RectTransform::SyncSelf() {
 
 void RectTransform::UpdateLayout() {
     if (GetSceneObject() == nullptr) return;
-    SyncSelf();
-    LayoutChildren(*GetSceneObject());
+    LayoutWithin(drivenByCanvas_ ? Rect() : ParentRect());
+}
+
+void RectTransform::LayoutWithin(const Rect& parent) {
+    SyncSelfWithin(&parent);
+    LayoutChildren(*GetSceneObject(), RectWithin(parent));
 }
 
 RectTransform& RectTransform::Ensure(SceneObject& object) {

@@ -20,6 +20,9 @@ class World;
 
 class RectTransform final : public Component {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::RectTransform;
+    RectTransform() : Component(kKind) {}
+
     // Anchors as fractions of the parent's rectangle; min == max pins the element to one point.
     glm::vec2 GetAnchorMin() const { return anchorMin_; }
     void SetAnchorMin(glm::vec2 value);
@@ -77,6 +80,13 @@ protected:
 private:
     friend class Canvas;
     void SyncSelf();
+    // The same with the parent's rectangle known (nullptr: looked up).
+    void SyncSelfWithin(const Rect* parent);
+    // Lays out this element and those below it, each level's rectangle worked out once.
+    void LayoutWithin(const Rect& parent);
+    static void LayoutChildren(SceneObject& object, const Rect& rect);
+    Rect RectWithin(const Rect& parent) const;
+    glm::vec2 LayoutLocalPositionWithin(const Rect& parent) const;
     void AdoptTransformMove();
     // The parent's rectangle in its own space; an empty rect at the origin without one.
     Rect ParentRect() const;

@@ -167,6 +167,31 @@ TEST(RectTransformLayout, ScreenResizeReflowsOnTheNextFrame) {
     ExpectRect(*corner, {490, 1150}, {540, 1200});
 }
 
+TEST(RectTransformLayout, ScreenResizeReachesElementsSeveralLevelsDown) {
+    UIWorld ui(1080, 1920);
+    SceneObject* panel = CreateUIObject(ui.world, "Panel", ui.canvasObject);
+    panel->GetComponent<RectTransform>()->FillParent();
+    panel->GetComponent<RectTransform>()->SetSizeDelta({-80, -80});
+    SceneObject* inner = CreateUIObject(ui.world, "Inner", panel);
+    inner->GetComponent<RectTransform>()->FillParent();
+    inner->GetComponent<RectTransform>()->SetSizeDelta({-40, -40});
+    SceneObject* corner = ui.Element("Corner", {-50, -50}, {100, 100}, inner, {1, 1});
+    // Below an object without a rect transform the parent's rectangle is empty: the anchors
+    // fall on that object's origin (here the inner panel's centre).
+    SceneObject* plain = ui.world.CreateObject("Plain", inner);
+    SceneObject* loose = ui.Element("Loose", {100, 0}, {20, 20}, plain, {1, 1});
+    ui.world.Tick(UIWorld::kFrame);
+    ExpectRect(*inner, {60, 60}, {1020, 1860});
+    ExpectRect(*corner, {920, 1760}, {1020, 1860});
+    ExpectRect(*loose, {630, 950}, {650, 970});
+
+    Screen::SetSize(540, 1200);  // scale 0.5, a canvas of 1080 x 2400 units
+    ui.world.Tick(UIWorld::kFrame);
+    ExpectRect(*inner, {30, 30}, {510, 1170});
+    ExpectRect(*corner, {460, 1120}, {510, 1170});
+    ExpectRect(*loose, {315, 595}, {325, 605});
+}
+
 TEST(RectTransformLayout, LocalScaleAndRotationComeFromTheTransform) {
     UIWorld ui;
     SceneObject* box = ui.Element("Box", {0, 0}, {100, 50});
