@@ -11,6 +11,7 @@
 #include "game/core/AppController.hpp"
 #include "toolkit/localization/LocaleDef.hpp"
 #include "toolkit/localization/LocalizationManager.hpp"
+#include "toolkit/pooling/PoolsManager.hpp"
 
 namespace {
 
@@ -52,6 +53,8 @@ Engine::AssetReloadResult ReloadContent(Engine::AssetDatabase& database, Engine:
     Engine::Log::Info(fmt::format("reload: {} changed, 0 problems: {}", result.reloaded.size(),
                                   fmt::join(result.reloaded, ", ")));
     RefreshLabels(database, result.reloaded);
+    // Copies of a replaced template must not come back beside the new version's.
+    if (auto* pools = QEL::Toolkit::Pooling::PoolsManager::Instance()) pools->DropPoolsWithoutTemplate();
     if (app != nullptr) app->WarmupAgain();
     return result;
 }

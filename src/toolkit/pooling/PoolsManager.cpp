@@ -42,6 +42,8 @@ void PoolsManager::ReleaseObject(Engine::SceneObject* obj) {
     PoolsManager* manager = Instance();
     if (pooled != nullptr && manager != nullptr && pooled->PoolId() != -1) {
         manager->ReleaseObject(*pooled);
+    } else if (pooled != nullptr && manager != nullptr) {
+        DestroyDetached(*obj);
     } else {
         DestroyObject(*obj);
     }
@@ -52,6 +54,8 @@ void PoolsManager::ReleasePooledObject(PooledObject* pooledObject) {
     PoolsManager* manager = Instance();
     if (manager != nullptr && pooledObject->PoolId() != -1) {
         manager->ReleaseObject(*pooledObject);
+    } else if (manager != nullptr) {
+        DestroyDetached(*pooledObject->GetSceneObject());
     } else {
         DestroyObject(*pooledObject->GetSceneObject());
     }
@@ -83,11 +87,49 @@ void PoolsManager::DestroyObject(Engine::SceneObject& obj) {
     if (Engine::World* world = obj.GetWorld()) world->Destroy(&obj);
 }
 
+void PoolsManager::DestroyDetached(Engine::SceneObject& obj) {
+    // The copies of other pools its spawners took would die with it.
+    std::vector<Engine::Ref<PooledObject>> held;
+    for (const auto& child : obj.Children()) {
+        for (PooledObject* p : child->GetComponentsInChildren<PooledObject>(true)) held.emplace_back(p);
+    }
+    for (const Engine::Ref<PooledObject>& p : held) {
+        if (p && p->Used() && p->GetTransform().IsChildOf(obj.GetTransform())) ReleasePooledObject(p.Get());
+    }
+    DestroyObject(obj);
+}
+
 // ---- pools ----
 
 void PoolsManager::SaveCurrentToPreloading() {
     preloadPrefabs.clear();
     for (const auto& [id, pool] : pools) preloadPrefabs.push_back({pool.prefab, pool.totalObjectsCount});
+}
+
+int PoolsManager::DropPoolsWithoutTemplate() {
+    std::vector<Engine::Ref<PooledObject>> waiting;
+    int dropped = 0;
+    for (auto it = pools.begin(); it != pools.end();) {
+        Pool& pool = it->second;
+        if (pool.prefab) {
+            ++it;
+            continue;
+        }
+        for (const auto& p : pool.usedObjets) {
+            if (p) p->RemoveFromPool();
+        }
+        for (const auto& p : pool.freeObjects) {
+            if (p) p->RemoveFromPool();
+            waiting.push_back(p);
+        }
+        it = pools.erase(it);
+        ++dropped;
+    }
+    // Every dropped copy is detached before any dies: one may hold another.
+    for (const Engine::Ref<PooledObject>& p : waiting) {
+        if (p) DestroyDetached(*p->GetSceneObject());
+    }
+    return dropped;
 }
 
 int PoolsManager::GetPrefabPoolId(const PooledObject& prefab) {

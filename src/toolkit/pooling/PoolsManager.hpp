@@ -61,6 +61,10 @@ public:
 
     // Turns the pool sizes reached so far into the preload configuration.
     void SaveCurrentToPreloading();
+    // Drops the pools whose template is gone (a content reload replaced it), so that no copy of
+    // an old version comes back: their waiting copies are destroyed and the handed-out ones leave
+    // the pool, to be destroyed when given back. Returns how many pools were dropped.
+    int DropPoolsWithoutTemplate();
 
     // Read-only views for tools and tests.
     const std::map<int, Pool>& Pools() const { return pools; }
@@ -89,6 +93,8 @@ private:
     static Engine::Routine DelayRelease(Engine::Ref<Engine::SceneObject> go, float delay);
     // Destroys at the end of the frame.
     static void DestroyObject(Engine::SceneObject& obj);
+    // Destroys a copy that left its pool, after giving back the pooled copies it holds.
+    static void DestroyDetached(Engine::SceneObject& obj);
 
     Engine::Ref<Engine::Transform> poolsContainer;
     std::vector<PreloadPrefab> preloadPrefabs;

@@ -24,6 +24,8 @@
 #include "toolkit/localization/LocalizationManager.hpp"
 #include "toolkit/localization/LocalizedText.hpp"
 #include "toolkit/localization/TextWrapper.hpp"
+#include "toolkit/pooling/PooledObject.hpp"
+#include "toolkit/pooling/PoolsManager.hpp"
 
 namespace {
 
@@ -129,6 +131,68 @@ TEST(ContentReload, F5InADevelopmentBuildWarmsTheSameLevelUpWithTheEditedVehicle
     // Nothing changed since: nothing is read again.
     game.app->ReloadContent();
     EXPECT_TRUE(game.log.Contains("reload: nothing changed"));
+}
+
+// The copies of a pooled template anywhere in the world, waiting ones included: how many are of
+// the new version (isNew tells) and how many of those are in use.
+struct Copies {
+    int old = 0;
+    int fresh = 0;
+    int freshInUse = 0;
+};
+template <typename IsNew>
+Copies CopiesOf(const Engine::World& world, const std::string& name, IsNew isNew) {
+    Copies copies;
+    for (const auto* pooled : world.FindObjectsOfType<QEL::Toolkit::Pooling::PooledObject>(true)) {
+        const Engine::SceneObject& object = *pooled->GetSceneObject();
+        if (object.Name().rfind(name + "_", 0) != 0 || object.IsBeingDestroyed()) continue;
+        if (!isNew(object)) {
+            ++copies.old;
+            continue;
+        }
+        ++copies.fresh;
+        copies.freshInUse += pooled->Used() ? 1 : 0;
+    }
+    return copies;
+}
+
+TEST(ContentReload, TheLevelWarmedUpAfterAReloadHoldsOnlyCopiesOfTheEditedPooledTemplates) {
+    EditedGame game;
+    ASSERT_NE(game.app, nullptr);
+    const auto scoresNine = [](const Engine::SceneObject& o) {
+        const auto* damage = o.GetComponent<DamageScript>();
+        return damage != nullptr && damage->nbrScoreToAdd == 9;
+    };
+    const auto peaked = [](const Engine::SceneObject& o) { return o.FindChild("CrownPeak") != nullptr; };
+    const Copies zombies = CopiesOf(game.world, "Walker", [](const Engine::SceneObject&) { return true; });
+    const Copies trees = CopiesOf(game.world, "Tree", [](const Engine::SceneObject&) { return true; });
+    // Level 1 has zombies and trees in use and more of both waiting in their pools.
+    ASSERT_GT(zombies.freshInUse, 0);
+    ASSERT_GT(trees.freshInUse, 0);
+    ASSERT_GT(zombies.fresh, zombies.freshInUse);
+    ASSERT_GT(trees.fresh, trees.freshInUse);
+
+    Replace(game.assets.Path() / "zombies/Walker.json", "\"nbrScoreToAdd\": 2", "\"nbrScoreToAdd\": 9");
+    Replace(game.assets.Path() / "ambiance/decor/Tree.json", "\"CrownTop\"", "\"CrownPeak\"");
+    DevelopmentBuild development(true);
+    game.log.Clear();
+    game.PressAndTick(Engine::KeyCode::F5);
+    game.world.Tick(0.02f);
+    ASSERT_TRUE(game.log.Contains("ambiance/decor/Tree, zombies/Walker"));
+
+    const Copies newZombies = CopiesOf(game.world, "Walker", scoresNine);
+    const Copies newTrees = CopiesOf(game.world, "Tree", peaked);
+    EXPECT_EQ(newZombies.old, 0);
+    EXPECT_EQ(newTrees.old, 0);
+    EXPECT_EQ(newZombies.freshInUse, zombies.freshInUse);
+    EXPECT_EQ(newTrees.freshInUse, trees.freshInUse);
+    EXPECT_EQ(game.log.Count("Pooled object ", Engine::LogLevel::Warning), 0u);
+    EXPECT_EQ(game.log.Count("Releasing", Engine::LogLevel::Warning), 0u);
+    // No pool counts a dead copy as handed out or waiting.
+    for (const auto& [id, pool] : QEL::Toolkit::Pooling::PoolsManager::Instance()->Pools()) {
+        for (const auto& copy : pool.usedObjets) EXPECT_TRUE(copy.IsAlive()) << "pool " << id;
+        for (const auto& copy : pool.freeObjects) EXPECT_TRUE(copy.IsAlive()) << "pool " << id;
+    }
 }
 
 TEST(ContentReload, BrokenEditIsRefusedWithTheFileNamedAndTheLevelKeepsItsValues) {

@@ -324,6 +324,41 @@ TEST(PoolsManager, ReleaseAllPooledChildrenGivesBackOnlyTheCopiesInUse) {
     EXPECT_EQ(plain->GetParent(), scene.run) << "objects without PooledObject are left alone";
 }
 
+TEST(PoolsManager, APoolWhoseTemplateIsGoneIsDroppedAndItsCopiesDieQuietly) {
+    auto zombie = std::make_unique<Template>("Zombie");
+    Template coin("Coin");
+    PoolScene scene;
+    Engine::Ref<SceneObject> handedOut(scene.Take(*zombie));
+    Engine::Ref<SceneObject> waiting(scene.Take(*zombie));
+    PoolsManager::ReleaseObject(waiting.Get());
+    // A copy of a pool that stays, held by the handed-out one (as its spawners would).
+    Engine::Ref<SceneObject> heldCoin(
+        PoolsManager::InstantiatePrefab(coin.pooled, &handedOut->GetTransform())->GetSceneObject());
+    const int oldPool = static_cast<int>(zombie->root->GetInstanceID());
+
+    EXPECT_EQ(scene.manager->DropPoolsWithoutTemplate(), 0) << "every template is there";
+    zombie.reset();  // replaced by a reload
+    Template newZombie("Zombie");
+    EXPECT_EQ(scene.manager->DropPoolsWithoutTemplate(), 1);
+    EXPECT_EQ(scene.manager->Pools().count(oldPool), 0u);
+    scene.world.Tick(kFrame);
+    EXPECT_FALSE(waiting.IsAlive());
+    ASSERT_TRUE(handedOut.IsAlive()) << "still in the level until given back";
+
+    // The new version's copies start a pool of their own.
+    SceneObject* fresh = scene.Take(newZombie);
+    EXPECT_EQ(fresh->Name(), "Zombie_0");
+    PoolsManager::ReleaseObject(handedOut.Get());
+    scene.world.Tick(kFrame);
+    EXPECT_FALSE(handedOut.IsAlive());
+    ASSERT_TRUE(heldCoin.IsAlive()) << "given back to its own pool first";
+    EXPECT_FALSE(heldCoin->GetComponent<PooledObject>()->Used());
+    EXPECT_EQ(scene.PoolOf(coin).freeObjects.size(), 1u);
+    EXPECT_EQ(scene.PoolOf(newZombie).usedObjets.size(), 1u);
+    EXPECT_EQ(scene.log.Count("Pooled object ", LogLevel::Warning), 0u);
+    EXPECT_EQ(scene.log.Count("Releasing", LogLevel::Warning), 0u);
+}
+
 TEST(PooledObject, DestroyingACopyInUseWarnsWithItsName) {
     Template car("Car");
     PoolScene scene;
