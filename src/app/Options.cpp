@@ -13,7 +13,8 @@ namespace App {
 const char* UsageLine() {
     return "usage: wreckway [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--assets DIR] "
            "[--check-assets] [--size WxH] [--screenshot FILE] [--overlay] [--input FILE] [--scene NAME] "
-           "[--seed S] [--level N] [--levels A..B] [--stats FILE] [--record FILE] [--level-map FILE] [--bot] "
+           "[--seed S] [--level N] [--levels A..B] [--stats FILE] [--draw-only-road] [--record FILE] "
+           "[--level-map FILE] [--bot] "
            "[--bot-skill 0..1] "
            "[--hash-debug-password] [--fake-ads] [--help]";
 }
@@ -186,6 +187,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.level = n;
+        } else if (a == "--draw-only-road") {
+            options.drawOnlyRoad = true;
         } else if (a == "--overlay") {
             options.overlay = true;
         } else if (a == "--screenshot") {
@@ -211,6 +214,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                     ? "--level-map draws one level: give it --level N, not --levels A..B"
                     : "--level-map needs a window: leave out --headless (SDL_VIDEODRIVER=offscreen "
                       "needs no display)";
+        return false;
+    }
+    if (options.drawOnlyRoad && options.headless) {
+        error = "--draw-only-road needs a window: leave out --headless (headless draws nothing)";
         return false;
     }
     if (options.screenshot && !options.frames) {

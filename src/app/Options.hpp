@@ -40,6 +40,9 @@ struct Options {
     bool help = false;
     // --fake-ads (development builds): the placeholder videos behind the ads facade
     bool fakeAds = false;
+    // --draw-only-road: the scene draws only the sky and the road (the sections' ground), no other
+    // renderer, particles or UI; logic and physics run as usual (the floor of a frame's cost)
+    bool drawOnlyRoad = false;
 };
 
 // Parses the arguments (without the program name); on a bad option fills error and returns false.

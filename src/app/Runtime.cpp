@@ -11,6 +11,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Haptics.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Platform.hpp"
@@ -19,6 +20,7 @@
 #include "engine/platform/SystemLanguage.hpp"
 #include "engine/render/ImGuiLayer.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/render/UIDrawListRenderer.hpp"
 #include "engine/ui/DebugGui.hpp"
@@ -32,6 +34,12 @@ constexpr auto kOverlayKey = static_cast<Engine::KeyCode>('`');
 }  // namespace
 
 namespace {
+// The road: what a level section lays under its "Ground" object (surface, verges, curbs, lanes).
+bool IsRoad(const Engine::Renderer& renderer) {
+    const Engine::SceneObject* parent = renderer.GetSceneObject()->GetParent();
+    return parent != nullptr && parent->Name() == "Ground";
+}
+
 constexpr const char* kStatsHeader =
     "frame,total_ms,logic_ms,physics_ms,render_ms,draw_calls,triangles,allocations";
 }  // namespace
@@ -72,6 +80,9 @@ bool Runtime::Start(Engine::World& world, std::string& error) {
     config.height = height;
     // A screenshot or an explicit size gets exactly those pixels.
     config.fitToDisplay = !options_.size && !options_.screenshot;
+    // A fixed frame time decouples the game's clock from the wall's: nothing paces such a run
+    // (timings measure the frame, not the wait for the display).
+    config.vsync = !options_.fixedDt;
     auto platform = Engine::Platform::Create(config, error);
     if (!platform) {
         error += " (run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a display)";
@@ -85,9 +96,16 @@ bool Runtime::Start(Engine::World& world, std::string& error) {
     renderer_ = world.AddSystem(std::move(renderer));
     Engine::Platform* p = platform_;
     renderer_->SetPresenter([p] { p->SwapWindow(); });
-    std::string uiError;
-    std::shared_ptr<Engine::UIRenderer> ui = Engine::UIDrawListRenderer::Create(uiError);
-    if (!ui) Engine::Log::Warning(fmt::format("The UI is not drawn: {}", uiError));
+    std::shared_ptr<Engine::UIRenderer> ui;
+    if (options_.drawOnlyRoad) {
+        // The UI still lays out and takes input; it is only not drawn.
+        renderer_->SetDrawFilter(IsRoad);
+        Engine::Log::Info("Drawing only the sky and the road");
+    } else {
+        std::string uiError;
+        ui = Engine::UIDrawListRenderer::Create(uiError);
+        if (!ui) Engine::Log::Warning(fmt::format("The UI is not drawn: {}", uiError));
+    }
     world.AddSystem(std::make_unique<Engine::UISystem>(std::move(ui)));
     Engine::Log::Info(fmt::format("Window {}x{} ({}), {}", p->DrawableSize().x, p->DrawableSize().y,
                                   p->ContextDescription(), renderer_->DeviceDescription()));

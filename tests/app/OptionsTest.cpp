@@ -65,6 +65,7 @@ TEST(Options, BadValuesAreUsageErrorsWithTheirReason) {
         {{"--level-map", folder}, "--level-map needs a PNG file to write, not the folder"},
         {{"--level-map", "map.png", "--headless"}, "--level-map needs a window"},
         {{"--level-map", "map.png", "--levels", "0..3"}, "--level-map draws one level"},
+        {{"--draw-only-road", "--headless"}, "--draw-only-road needs a window"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " '" + c.args[1] + "'");

@@ -64,7 +64,15 @@ void RenderSystem::DrawCamera(World& world, Camera& camera) {
         RenderSettings& settings = RenderSettings::Of(world);
         ViewSetup view = ViewSetup::FromCamera(camera, &settings);
         drawList_->Clear();
-        drawList_->Collect(world, view);
+        if (drawFilter_) {
+            filteredRoots_.clear();
+            for (const Renderer* r : Renderer::EnabledIn(world)) {
+                if (!r->IsBeingDestroyed() && drawFilter_(*r)) filteredRoots_.push_back(r->GetSceneObject());
+            }
+            drawList_->Collect(filteredRoots_, view);
+        } else {
+            drawList_->Collect(world, view);
+        }
         if (!batching_) drawList_->Batch(false);
         stats_.culled += drawList_->culled;
         stats_.particles += drawList_->particles;

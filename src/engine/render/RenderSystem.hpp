@@ -23,6 +23,7 @@ namespace Engine {
 
 class Camera;
 class GLDevice;
+class Renderer;
 struct ViewSetup;
 struct FrameDrawList;
 
@@ -76,6 +77,9 @@ public:
     // Repeated draws of one mesh and material go out as one instanced call (on by default); off,
     // each is a call of its own (the same picture, for comparing).
     void SetBatching(bool on) { batching_ = on; }
+    // A development view: only the objects whose enabled renderer passes the filter are drawn
+    // (with whatever lies beneath them), no particles; the sky and the clear stay. Empty draws all.
+    void SetDrawFilter(std::function<bool(const Renderer&)> filter) { drawFilter_ = std::move(filter); }
 
     // The screen's pixels as last drawn (valid until the frame is presented); empty without a device.
     Image ReadScreenPixels() const;
@@ -112,6 +116,8 @@ private:
     std::string screenshotError_;
     std::function<void()> present_;
     bool batching_ = true;
+    std::function<bool(const Renderer&)> drawFilter_;
+    std::vector<SceneObject*> filteredRoots_;
     // Kept from frame to frame so that a frame allocates nothing.
     std::vector<Camera*> cameraScratch_;
     std::vector<Ref<Camera>> cameraOrder_;
