@@ -6,17 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Allocations.hpp"
+#include "engine/core/AndroidBridge.hpp"
 #include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Primitives.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "game/core/ScoreController.hpp"
 #include "game/meta/VehicleDataDef.hpp"
 #include "support/ShippedGame.hpp"
+#include "toolkit/audio/SFX.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"
 
 namespace {
@@ -121,6 +131,13 @@ TEST(FrameAllocations, ReusedEngineStorage) {
     Engine::CanvasGroupState groupState;
     std::vector<Idle*> spares;
     for (int i = 0; i < 2; ++i) spares.push_back(world.CreateObject("Spare")->AddComponent<Idle>());
+    // An effect sound without template, played on the scene's reused voices.
+    Engine::AudioSystem::Install(world, Engine::AudioBackendKind::Null);
+    QEL::Toolkit::SFXVoices::Prepare(world, 2);
+    std::unique_ptr<Engine::AudioClip> clip =
+        Engine::AudioClip::Create("a smash with a long name", 1, 8000, std::vector<float>(400, 0.1f));
+    QEL::Toolkit::SFX smash;
+    smash.clip = clip.get();
     world.TickFrames(2, kFrame);
     struct Case {
         const char* name;
@@ -153,6 +170,13 @@ TEST(FrameAllocations, ReusedEngineStorage) {
              inner->GetComponent<Engine::CanvasGroup>()->ignoreParentGroups =
                  !inner->GetComponent<Engine::CanvasGroup>()->ignoreParentGroups;
          }},
+        {"an effect sound played to its end on a voice",
+         [&] {
+             smash.Play(&host->GetTransform());
+             world.TickFrames(6, kFrame);
+         }},
+        {"a formatted log line with its context",
+         [&] { Engine::Log::InfoF(host, "line {} of a frame, longer than a short string", 1); }},
         {"a particle system played through",
          [&] {
              particles->Play(false);
@@ -173,6 +197,52 @@ TEST(FrameAllocations, ReusedEngineStorage) {
     EXPECT_FLOAT_EQ(groupState.alpha, 0.5f);
     EXPECT_FALSE(groupState.interactable);
     EXPECT_TRUE(Engine::CanvasGroup::StateAt(*outer).interactable);
+}
+
+// The frame's draw list keeps its storage: opaque boxes of two materials, transparent ones and an
+// alpha-blended particle system gathered and sorted again allocate nothing (a stable sort or a
+// local vector took heap memory every frame).
+TEST(FrameAllocations, TheDrawListKeepsItsStorage) {
+    Engine::World world;
+    auto* camera = world.CreateObject("Camera")->AddComponent<Engine::Camera>();
+    camera->farClipPlane = 1000.0f;
+    camera->SetAspect(1.0f);
+    std::shared_ptr<Engine::Material> materials[3] = {Engine::Material::Create(), Engine::Material::Create(),
+                                                      Engine::Material::Create()};
+    materials[2]->SetRenderQueue(Engine::RenderQueue::FirstTransparent);
+    for (int i = 0; i < 48; ++i) {
+        Engine::SceneObject* box = world.CreateObject("Box");
+        box->GetTransform().SetPosition({static_cast<float>(i % 3), 0.0f, 5.0f + static_cast<float>(i % 4)});
+        box->AddComponent<Engine::MeshFilter>()->SetSharedMesh(
+            Engine::Primitives::Get(Engine::PrimitiveType::Box));
+        box->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(materials[i % 3].get());
+    }
+    Engine::SceneObject* sparks = world.CreateObject("Sparks");
+    sparks->GetTransform().SetPosition({0.0f, 0.0f, 8.0f});
+    auto* particles = sparks->AddComponent<Engine::ParticleSystem>();
+    particles->emission.rateOverTime = 100.0f;
+    particles->Play(false);
+    world.TickFrames(20, kFrame);
+    ASSERT_GT(particles->ParticleCount(), 0u);
+
+    Engine::FrameDrawList list;
+    auto collect = [&] {
+        list.Clear();
+        list.Collect(world, Engine::ViewSetup::FromCamera(*camera, nullptr));
+    };
+    collect();
+    ASSERT_EQ(list.opaque.size(), 32u);
+    ASSERT_EQ(list.transparent.size(), 17u) << "sixteen boxes and the particles";
+    EXPECT_EQ(AllocationsOf(collect), 0u);
+    // Equal keys keep the order they were gathered in (enough items for the sort to partition): the
+    // batches stay the same from frame to frame.
+    for (size_t i = 1; i < list.opaque.size(); ++i) {
+        const Engine::DrawItem& a = list.opaque[i - 1];
+        const Engine::DrawItem& b = list.opaque[i];
+        if (a.material == b.material) {
+            EXPECT_LT(a.sequence, b.sequence);
+        }
+    }
 }
 
 // Level 1 (short, the tutorial) and level 151 (12 sections, many vehicles and zombies).
@@ -218,17 +288,30 @@ TEST_P(WarmLevels, ProgressAndPooledCopiesAllocateNothing) {
     }
 }
 
-// The goal: no frame of a running level allocates. Not yet met, so not run by default: frames
-// without a smash allocate nothing now, but a smash still does (its sound is a new scene object,
-// its colour a renderer's own material copy the first time, its routines new coroutine frames, its
-// vibration a bridge call and a log line), and so do the first uses of pooled copies (particle
-// storage, animator bindings, colliders joining the physics world).
+// The goal: no frame of a running level allocates, smashes included: their sounds play on reused
+// voices, their colours are materials made at warm-up, their removals are timers, and pooled copies
+// come with their particle and animation storage. A frame that changes the game's state (the win or
+// the game over, which open their screens and fill their texts) may allocate up to kAtStateChange
+// times. The desktop's Android stand-in answers here without keeping its transcript of calls, and
+// the test's log capture without keeping lines, as a device keeps neither. Not yet met, so not run
+// by default: a few frames of level 151 still allocate once or twice when the physics world's lists
+// of colliders and bodies or a parent's list of children first grow past their size, and when a
+// particle system emits more than it reserved when switched on.
 TEST_P(WarmLevels, DISABLED_ARunningFrameAllocatesNothing) {
+    auto* android = dynamic_cast<Engine::RecordingAndroidBridge*>(&Engine::AndroidBridge::Get());
+    ASSERT_NE(android, nullptr);
+    android->SetRecordCalls(false);
     WarmLevel run(GetParam());
     run.Go();
+    run.quiet.SetKeeping(false);
     constexpr uint64_t kAtStateChange = 64;
-    const std::string report = Excess(
-        CountFrames(run), [](const FrameCount& f) { return f.stateChanged ? kAtStateChange : uint64_t{0}; });
+    ASSERT_TRUE(run.core->scoreController);
+    const int64_t scoreBefore = run.core->scoreController->Score();
+    const std::vector<FrameCount> frames = CountFrames(run);
+    android->SetRecordCalls(true);
+    EXPECT_GT(run.core->scoreController->Score(), scoreBefore) << "the counted frames smash things";
+    const std::string report =
+        Excess(frames, [](const FrameCount& f) { return f.stateChanged ? kAtStateChange : uint64_t{0}; });
     EXPECT_TRUE(report.empty()) << "allocations in running frames:\n" << report;
 }
 

@@ -50,6 +50,11 @@ public:
     void AddClip(const AnimationClip& clip, const std::vector<BoundCurve>& bound, float time, float weight);
     // Writes every value: transforms first, then registered properties, then active flags.
     void Apply();
+    // Room for that many channels, so that posing allocates nothing.
+    void Reserve(size_t channels) {
+        channels_.reserve(channels);
+        writes_.reserve(channels);
+    }
 
 private:
     struct Channel {

@@ -157,6 +157,8 @@ void Animator::OnEnable() {
     const bool wasBound = boundId_ != 0;
     if (!EnsureBound()) return;
     if (!keepAnimatorStateOnDisable || !wasBound) ResetLayers();
+    // Objects of a loaded scene are no copies: they bind here, before their first state change.
+    if (!wasBound) PrepareStorage();
 }
 
 int Animator::FindStateLayer(std::string_view stateName, int layer, int* stateIndex) const {
@@ -373,6 +375,21 @@ void Animator::CollectEvents(const AnimatorState& state, double from, double to,
         const bool firstPass = pass == first;
         collect(firstPass ? from - base : 0.0, std::min(to - base, length), firstPass ? inclusive : true);
     }
+}
+
+void Animator::PrepareStorage() {
+    if (!EnsureBound() || GetSceneObject() == nullptr) return;
+    const AnimatorController& controller = *runtimeAnimatorController;
+    size_t curves = 0;
+    for (size_t layer = 0; layer < controller.LayerCount(); ++layer) {
+        for (const AnimatorState& state : controller.Layer(layer).states) {
+            if (const AnimationClip* clip = state.motion.Get()) {
+                Binding(*clip);
+                curves += clip->Curves().size();
+            }
+        }
+    }
+    pose_.Reserve(curves);
 }
 
 const std::vector<BoundCurve>& Animator::Binding(const AnimationClip& clip) {

@@ -36,6 +36,8 @@ struct AnimatorStateInfo {
 // and does nothing else.
 class Animator final : public Component {
 public:
+    // Binds the controller and every clip of its states, and reserves the pose for them.
+    void PrepareStorage() override;
     // The id under which parameters and states are also found: 32-bit FNV-1a of the name.
     static int StringToHash(std::string_view name);
 

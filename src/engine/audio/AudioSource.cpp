@@ -31,6 +31,13 @@ void AudioSource::Play() {
     startTime_ = 0.0f;
 }
 
+void AudioSource::PrepareVoice() {
+    AudioSystem* system = System();
+    if (system == nullptr || voice_ >= 0) return;
+    voice_ = system->backend_->CreateVoice();
+    if (voice_ >= 0) system->Track(*this);
+}
+
 void AudioSource::Stop() {
     startTime_ = 0.0f;
     if (AudioSystem* system = System(); system && voice_ >= 0) system->backend_->Stop(voice_);

@@ -35,6 +35,9 @@ public:
 
     // Starts the clip from the beginning (or from the time set). An inactive source logs a warning.
     void Play();
+    // Takes its voice of the world's audio system now rather than at the first play, so that a
+    // reused source (a pooled or preloaded one) allocates nothing when it plays.
+    void PrepareVoice();
     void Stop();
     void Pause();
     void UnPause();

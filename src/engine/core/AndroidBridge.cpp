@@ -161,6 +161,7 @@ AndroidObject RecordingAndroidBridge::NewEffect(Effect effect) {
 }
 
 AndroidValue RecordingAndroidBridge::Record(AndroidCall call) {
+    if (!recordCalls_) return std::move(call.result);
     if (calls_.size() >= kMaxRecordedCalls)
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kMaxRecordedCalls / 2));
     calls_.push_back(std::move(call));
@@ -226,13 +227,17 @@ AndroidValue RecordingAndroidBridge::CallStatic(const AndroidObject& cls, const 
 
 AndroidValue RecordingAndroidBridge::Call(const AndroidObject& target, const std::string& method,
                                           const std::vector<AndroidValue>& args, AndroidType returns) {
-    AndroidCall call = MakeCall(AndroidCall::Kind::Call, target, method, args, returns);
+    // Unrecorded, a call copies nothing: only its answer is kept.
+    AndroidCall call =
+        recordCalls_ ? MakeCall(AndroidCall::Kind::Call, target, method, args, returns) : AndroidCall{};
     bool answered = false;
     if (!target) {
         Log::Error(fmt::format("Android stand-in: {} called on a null object", method));
         call.result = DefaultOf(returns);
         answered = true;
-    } else if (auto it = methodResults_.find({target.className, method}); it != methodResults_.end()) {
+    } else if (auto it = methodResults_.empty() ? methodResults_.end()
+                                                : methodResults_.find({target.className, method});
+               it != methodResults_.end()) {
         call.result = it->second;
         answered = true;
     } else {
@@ -303,7 +308,8 @@ AndroidValue RecordingAndroidBridge::SimulateCall(const AndroidObject& target, c
                 return std::monostate{};
             }
             if (args.size() == 1) {
-                auto it = effects_.find(As<AndroidObject>(args[0]).id);
+                const auto* effect = std::get_if<AndroidObject>(&args[0]);
+                auto it = effect != nullptr ? effects_.find(effect->id) : effects_.end();
                 if (it != effects_.end()) {
                     const Effect& e = it->second;
                     if (e.oneShot) {

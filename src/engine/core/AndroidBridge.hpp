@@ -154,6 +154,9 @@ public:
     // Vibration effects are answered from the newest kMaxEffects (the device lets go of old ones).
     static constexpr size_t kMaxEffects = 64;
     const std::vector<AndroidCall>& Calls() const { return calls_; }
+    // Off: calls are answered as before but not recorded (as on a device, where there is no
+    // transcript), so that a call allocates nothing for the record.
+    void SetRecordCalls(bool record) { recordCalls_ = record; }
     std::vector<std::string> Transcript() const;
     void ClearCalls() { calls_.clear(); }
     // References handed out and not released (classes from FindClass).
@@ -175,6 +178,7 @@ private:
                               const std::vector<AndroidValue>& args, bool& answered);
 
     uint64_t nextId_ = 1;
+    bool recordCalls_ = true;
     std::vector<AndroidCall> calls_;
     std::map<uint64_t, std::string> openClasses_;
     std::map<std::pair<std::string, std::string>, AndroidValue> staticFields_;

@@ -37,6 +37,11 @@ public:
     // Enabled and its object active in the hierarchy: the component receives per-frame calls.
     bool IsActiveAndEnabled() const { return enableCalled_; }
 
+    // Reserves ahead of first use the storage the component's per-frame work needs; a copy of a
+    // template calls it once its tree and fields are in place, so that pooled copies, made
+    // inactive at warm-up, allocate nothing when first used.
+    virtual void PrepareStorage() {}
+
     // Starts a routine owned by this component; it runs at once until its first wait. A routine
     // ends when stopped or when the component is disabled, deactivated or destroyed. Starting on
     // an inactive component logs a warning and returns none.

@@ -1,5 +1,6 @@
 #include "engine/core/Haptics.hpp"
 
+#include <iterator>
 #include <utility>
 
 #include <fmt/format.h>
@@ -24,23 +25,46 @@ void HapticsBackend::Set(std::shared_ptr<HapticsBackend> backend) {
     Installed() = backend ? std::move(backend) : std::make_shared<RecordingHaptics>();
 }
 
-std::string HapticsCall::Describe() const {
-    switch (kind) {
-        case Kind::Vibrate:
-            return fmt::format("vibrate {}ms amplitude {}", milliseconds, amplitude);
-        case Kind::Pattern:
-            if (amplitudes.empty())
-                return fmt::format("pattern [{}] repeat {}", fmt::join(timings, ", "), repeat);
-            return fmt::format("pattern [{}] amplitudes [{}] repeat {}", fmt::join(timings, ", "),
-                               fmt::join(amplitudes, ", "), repeat);
-        case Kind::Cancel:
-            return "cancel";
+namespace {
+void DescribeTo(const HapticsCall& call, fmt::memory_buffer& out) {
+    auto to = std::back_inserter(out);
+    switch (call.kind) {
+        case HapticsCall::Kind::Vibrate:
+            fmt::format_to(to, "vibrate {}ms amplitude {}", call.milliseconds, call.amplitude);
+            return;
+        case HapticsCall::Kind::Pattern:
+            if (call.amplitudes.empty()) {
+                fmt::format_to(to, "pattern [{}] repeat {}", fmt::join(call.timings, ", "), call.repeat);
+            } else {
+                fmt::format_to(to, "pattern [{}] amplitudes [{}] repeat {}", fmt::join(call.timings, ", "),
+                               fmt::join(call.amplitudes, ", "), call.repeat);
+            }
+            return;
+        case HapticsCall::Kind::Cancel:
+            break;
     }
-    return "cancel";
+    fmt::format_to(to, "cancel");
+}
+}  // namespace
+
+std::string HapticsCall::Describe() const {
+    fmt::memory_buffer out;
+    DescribeTo(*this, out);
+    return fmt::to_string(out);
+}
+
+RecordingHaptics::RecordingHaptics() {
+    // Recording a vibration allocates nothing (a smash vibrates).
+    calls_.reserve(kMaxRecordedCalls);
 }
 
 void RecordingHaptics::Record(HapticsCall call) {
-    if (logCalls_) Log::Info(fmt::format("Haptics: {}", call.Describe()));
+    if (logCalls_) {
+        fmt::memory_buffer line;
+        fmt::format_to(std::back_inserter(line), "Haptics: ");
+        DescribeTo(call, line);
+        Log::Info(std::string_view(line.data(), line.size()));
+    }
     if (calls_.size() >= kMaxRecordedCalls)
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kMaxRecordedCalls / 2));
     calls_.push_back(std::move(call));

@@ -49,6 +49,7 @@ struct HapticsCall {
 // amplitude control unless told otherwise.
 class RecordingHaptics : public HapticsBackend {
 public:
+    RecordingHaptics();
     bool HasVibrator() const override { return hasVibrator_; }
     bool HasAmplitudeControl() const override { return hasAmplitudeControl_; }
     void Vibrate(int64_t milliseconds, int amplitude) override;

@@ -28,19 +28,25 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
-    LogEntry entry{level, std::string(message), {}, 0};
-    if (context != nullptr) {
-        entry.contextName = context->GetName();
-        entry.contextId = context->GetInstanceID();
-    }
+    // Without a capture that keeps lines, nothing is kept: a line costs its printing only.
+    const bool captured =
+        std::any_of(Captures().begin(), Captures().end(), [](const LogCapture* c) { return c->keeping_; });
+    if (!gEcho && !captured) return;
+    std::string contextName;
+    if (context != nullptr) contextName = context->GetName();
     if (gEcho) {
-        if (entry.contextName.empty()) {
-            fmt::print(stderr, "[{}] {}\n", LogLevelName(level), entry.message);
+        if (contextName.empty()) {
+            fmt::print(stderr, "[{}] {}\n", LogLevelName(level), message);
         } else {
-            fmt::print(stderr, "[{}] {} ({})\n", LogLevelName(level), entry.message, entry.contextName);
+            fmt::print(stderr, "[{}] {} ({})\n", LogLevelName(level), message, contextName);
         }
     }
-    for (LogCapture* capture : Captures()) capture->entries_.push_back(entry);
+    if (!captured) return;
+    const LogEntry entry{level, std::string(message), std::move(contextName),
+                         context != nullptr ? context->GetInstanceID() : 0};
+    for (LogCapture* capture : Captures()) {
+        if (capture->keeping_) capture->entries_.push_back(entry);
+    }
 }
 
 void Log::SetEcho(bool echo) {

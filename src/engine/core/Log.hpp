@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,17 +36,29 @@ inline void Warning(std::string_view message, const Object* context = nullptr) {
 inline void Error(std::string_view message, const Object* context = nullptr) {
     Write(LogLevel::Error, message, context);
 }
+// Formatted lines: short ones are formatted on the stack, so that a line logged without a capture
+// allocates nothing.
+template <typename... Args>
+void WriteF(LogLevel level, const Object* context, fmt::format_string<Args...> f, Args&&... args) {
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+    Write(level, std::string_view(line.data(), line.size()), context);
+}
 template <typename... Args>
 void InfoF(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+    WriteF(LogLevel::Info, nullptr, f, std::forward<Args>(args)...);
+}
+template <typename... Args>
+void InfoF(const Object* context, fmt::format_string<Args...> f, Args&&... args) {
+    WriteF(LogLevel::Info, context, f, std::forward<Args>(args)...);
 }
 template <typename... Args>
 void WarningF(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+    WriteF(LogLevel::Warning, nullptr, f, std::forward<Args>(args)...);
 }
 template <typename... Args>
 void ErrorF(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+    WriteF(LogLevel::Error, nullptr, f, std::forward<Args>(args)...);
 }
 // Whether lines go to stderr (on by default; a capture may turn it off for quiet tests).
 void SetEcho(bool echo);
@@ -67,11 +80,15 @@ public:
     bool Contains(std::string_view text) const;
     bool Contains(std::string_view text, LogLevel level) const { return Count(text, level) > 0; }
     void Clear() { entries_.clear(); }
+    // Off: lines are still caught (kept from stderr) but not kept, so that writing one allocates
+    // nothing; for code that counts allocations under a capture.
+    void SetKeeping(bool keep) { keeping_ = keep; }
 
 private:
     friend void Log::Write(LogLevel, std::string_view, const Object*);
     std::vector<LogEntry> entries_;
     bool previousEcho_;
+    bool keeping_ = true;
 };
 
 }  // namespace Engine

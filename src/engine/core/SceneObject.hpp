@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -21,7 +22,8 @@ public:
 
     std::string GetName() const override { return name_; }
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Into the kept name: a name no longer than one held before allocates nothing.
+    void SetName(std::string_view name) { name_.assign(name); }
     World* GetWorld() const { return world_; }
 
     Transform& GetTransform() const { return *transform_; }

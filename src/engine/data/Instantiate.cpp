@@ -62,6 +62,7 @@ std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original, CopyMap*
         void* source = c.type->fromObject(const_cast<Component*>(c.original));
         CopyFields(*c.type, c.type->fromObject(c.copy), source, context);
     }
+    for (const CopiedComponent& c : copied) c.copy->PrepareStorage();
     return tree;
 }
 

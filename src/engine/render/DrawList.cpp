@@ -151,13 +151,19 @@ struct Walker {
     void AddParticles(const ParticleSystem& system) {
         if (system.ParticleCount() == 0) return;
         const Material* material = system.material ? system.material.Get() : Material::DefaultParticle();
-        // Alpha-blended particles draw far to near within their system.
-        std::vector<std::pair<float, const Particle*>> order;
-        order.reserve(system.Particles().size());
-        for (const Particle& p : system.Particles()) order.push_back({Depth(system.WorldPosition(p)), &p});
+        // Alpha-blended particles draw far to near within their system; ties keep the system's
+        // order (particles lie in one vector), so the list's kept scratch sorts without a buffer.
+        std::vector<std::pair<float, const Particle*>>& order = list.particleOrder;
+        order.clear();
+        for (const Particle& p : system.Particles()) {
+            const float depth = Depth(system.WorldPosition(p));
+            order.push_back({std::isnan(depth) ? -1.0f : depth, &p});
+        }
         if (material->GetBlendMode() == BlendMode::AlphaBlend) {
-            std::stable_sort(order.begin(), order.end(),
-                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+                if (a.first != b.first) return a.first > b.first;
+                return a.second < b.second;
+            });
         }
         DrawItem item;
         item.material = material;
@@ -227,19 +233,28 @@ void FrameDrawList::Collect(const World& world, const ViewSetup& view) {
 }
 
 void FrameDrawList::Sort() {
-    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Stable through the collection order as the last key: a stable sort would take a buffer
+    // from the heap every frame.
+    for (uint32_t i = 0; i < opaque.size(); ++i) opaque[i].sequence = i;
+    for (uint32_t i = 0; i < transparent.size(); ++i) transparent[i].sequence = i;
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         // Instance ids rather than addresses: the same order on every run.
         if (a.material != b.material) return a.material->GetInstanceID() < b.material->GetInstanceID();
         uint64_t ma = a.mesh ? a.mesh->GetInstanceID() : 0;
         uint64_t mb = b.mesh ? b.mesh->GetInstanceID() : 0;
         if (ma != mb) return ma < mb;
-        return a.first < b.first;
+        if (a.first != b.first) return a.first < b.first;
+        return a.sequence < b.sequence;
     });
-    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.depth > b.depth;
+        // A NaN depth (a broken matrix) sorts as 0: the order must stay strict for std::sort.
+        const float da = std::isnan(a.depth) ? 0.0f : a.depth;
+        const float db = std::isnan(b.depth) ? 0.0f : b.depth;
+        if (da != db) return da > db;
+        return a.sequence < b.sequence;
     });
     Batch();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,6 +16,8 @@
 #include "engine/render/Mesh.hpp"
 
 namespace Engine {
+
+struct Particle;
 
 class SceneObject;
 class RenderSettings;
@@ -57,6 +60,7 @@ struct DrawItem {
     float depth = 0.0f;  // distance along the view axis
     int queue = 0;
     int sortingOrder = 0;
+    uint32_t sequence = 0;  // place in the collection: the last tie-break, so sorting needs no buffer
 };
 
 // A run of items drawn by one instanced call (particles: always one item).
@@ -75,6 +79,8 @@ struct FrameDrawList {
     std::vector<DrawBatch> opaqueBatches;  // covering opaque in order
     std::vector<DrawBatch> transparentBatches;
     std::vector<Vertex> particleVertices;  // four a quad
+    // Scratch of the particles' far-to-near sort, kept so that a frame allocates nothing.
+    std::vector<std::pair<float, const Particle*>> particleOrder;
     int culled = 0;
     int particles = 0;
 

@@ -68,6 +68,9 @@ struct Particle {
 
 class ParticleSystem final : public Component {
 public:
+    // A copy reserves its particles at once, not when first switched on.
+    void PrepareStorage() override { ReserveStorage(); }
+
     struct MainModule {
         float duration = 5.0f;
         bool loop = true;

@@ -53,6 +53,10 @@ void Renderer::SetSharedMaterial(Material* material) {
     copies_[0] = std::move(own);
 }
 
+void Renderer::PrepareStorage() {
+    if (copies_.size() < materials_.size()) copies_.resize(materials_.size());
+}
+
 Material* Renderer::OwnCopy(size_t slot) {
     if (copies_.size() < materials_.size()) copies_.resize(materials_.size());
     Material* current = materials_[slot].Get();

@@ -42,6 +42,8 @@ public:
     // This renderer's own copy of slot 0, made from the shared material on the first call (named
     // "<name> (Instance)") and kept in the slot; later calls give the same copy.
     Material* GetMaterial();
+    // Room for an own copy per slot, so that swapping the first slot's material allocates nothing.
+    void PrepareStorage() override;
     // Own copies of every slot.
     std::vector<Material*> GetMaterials();
     void SetMaterial(Material* material) { SetSharedMaterial(material); }

@@ -125,8 +125,7 @@ void AppController::Awake() {
             Engine::Ref<ScoreController> scoreRef(score);
             score->onScore.AddListener(
                 [this, scoreRef](int inc, Engine::Transform*, ScoreController::ScoreType) {
-                    if (scoreRef)
-                        Engine::Log::Info(fmt::format("Score {} (+{})", scoreRef->Score(), inc), this);
+                    if (scoreRef) Engine::Log::InfoF(this, "Score {} (+{})", scoreRef->Score(), inc);
                 },
                 this);
         }

@@ -1,6 +1,8 @@
 #include "game/runner/DamageScript.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -44,6 +46,7 @@ void DamageScript::Awake() {
     canBeDestroy_ = true;
     SavedBaseMaterial();
     if (Engine::Material* base = baseMaterial.Get()) baseColor = base->GetMainColor();
+    PrepareColors();
     if (rigidbody) {
         bodyKinematic = rigidbody->isKinematic;
         bodyConstraints = rigidbody->constraints;
@@ -111,9 +114,8 @@ void DamageScript::EjectObject(Engine::SceneObject* source, Player* player, bool
 }
 
 void DamageScript::StartDisable() {
-    // Owned by this component: a copy given back earlier (at the next warm-up) stops it.
-    StartRoutine(
-        QEL::Toolkit::Pooling::PoolsManager::DelayReleaseObject(GetSceneObject(), timeBeforeDisable));
+    // Owned by this component: a copy given back earlier (at the next warm-up) drops it.
+    releaseAt_ = Now() + std::max(0.0f, timeBeforeDisable);
 }
 
 void DamageScript::ExploseObject() {
@@ -123,10 +125,66 @@ void DamageScript::ExploseObject() {
     QEL::Toolkit::Vibration::VibrationManager::Vibrate(QEL::Toolkit::Vibration::VibrationType::SMALL);
 }
 
+namespace {
+
+// Recoloured materials shared by every damageable object: a smash swaps its renderers to the copy
+// of their material in the smash colour, made at warm-up, instead of cloning one per renderer.
+struct Tint {
+    Engine::Ref<Engine::Material> source;
+    Engine::Color color;
+    std::shared_ptr<Engine::Material> material;
+};
+constexpr size_t kMaxTints = 256;
+
+std::vector<Tint>& Tints() {
+    static auto* tints = new std::vector<Tint>();  // lives to the end: renderers may hold them
+    return *tints;
+}
+
+// The material drawn as source in color: source itself when it already is that colour.
+Engine::Material* Tinted(Engine::Material* source, const Engine::Color& color) {
+    if (source == nullptr || source->GetMainColor() == color) return source;
+    std::vector<Tint>& tints = Tints();
+    for (const Tint& t : tints) {
+        if (t.material.get() == source && t.color == color) return source;
+        if (t.source.Get() == source && t.color == color) return t.material.get();
+    }
+    if (tints.size() >= kMaxTints) {
+        std::erase_if(tints, [](const Tint& t) { return !t.source; });
+        if (tints.size() >= kMaxTints) tints.erase(tints.begin());
+    }
+    std::shared_ptr<Engine::Material> copy = source->Clone();
+    copy->SetName(source->Name() + " (Instance)");
+    copy->SetMainColor(color);
+    tints.push_back({Engine::Ref<Engine::Material>(source), color, copy});
+    return copy.get();
+}
+
+void Recolour(Engine::Renderer* renderer, const Engine::Color& color) {
+    if (renderer == nullptr) return;
+    Engine::Material* current = renderer->GetSharedMaterial();
+    renderer->SetSharedMaterial(Tinted(current ? current : Engine::Material::Default(), color));
+}
+
+}  // namespace
+
+void DamageScript::PrepareColors() {
+    if (skin) skin->PrepareStorage();
+    if (mesh) mesh->PrepareStorage();
+    // Whatever a smash finds on the renderers: the base, the blink or the warning material.
+    for (Engine::Material* m : {baseMaterial.Get(), blinkMaterial.Get(), warningMaterial.Get()}) {
+        if (m != nullptr) Tinted(m, DisableColor);
+    }
+    for (Engine::Renderer* r :
+         {static_cast<Engine::Renderer*>(skin.Get()), static_cast<Engine::Renderer*>(mesh.Get())}) {
+        if (r != nullptr && r->GetSharedMaterial() != nullptr) Tinted(r->GetSharedMaterial(), DisableColor);
+    }
+}
+
 void DamageScript::ChangeColor(const Engine::Color& color) {
     colorChanged = true;
-    if (skin) skin->GetMaterial()->SetMainColor(color);
-    if (mesh) mesh->GetMaterial()->SetMainColor(color);
+    Recolour(skin.Get(), color);
+    Recolour(mesh.Get(), color);
 }
 
 void DamageScript::ChangeMaterial(Engine::Material* material) {
@@ -147,6 +205,11 @@ void DamageScript::ActiveBlink(bool active) {
 }
 
 void DamageScript::Update() {
+    if (releaseAt_ >= 0.0f && Now() >= releaseAt_) {
+        releaseAt_ = -1.0f;
+        QEL::Toolkit::Pooling::PoolsManager::ReleaseObject(GetSceneObject());
+        return;
+    }
     if (!isBlink) return;
     const float now = Now();
     if (now < lastTimeBlink + timerBlinkNext) return;

@@ -64,15 +64,22 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    // A pending removal ends with the component, as a routine it owned would.
+    void OnDisable() override { releaseAt_ = -1.0f; }
 
 private:
     void SavedBaseMaterial();
     void ChangeColor(const Engine::Color& color);
+    // Makes the smash colour's materials ahead, so that a smash allocates nothing.
+    void PrepareColors();
     void ChangeMaterial(Engine::Material* material);
     // Removes the object timeBeforeDisable seconds of game time from now: back to its pool, or
     // destroyed when it has none.
     void StartDisable();
     float Now() const;
+    // Game time of the removal StartDisable asked for; negative when none. A timer rather than a
+    // routine: a smash starts no coroutine.
+    float releaseAt_ = -1.0f;
 
     // The vehicle on this object, its life, and its canBeUse = false / StopVehicule(false).
     Engine::Ref<Vehicule> FindVehicule() const;

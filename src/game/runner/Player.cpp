@@ -154,7 +154,7 @@ void Player::Jump() {
     SetVisualHeight(def.MinYPosition);
 
     if (Vehicule* left = currentVehicule.Get()) {
-        Engine::Log::Info(fmt::format("Jumped off {}", left->GetSceneObject()->Name()), this);
+        Engine::Log::InfoF(this, "Jumped off {}", left->GetSceneObject()->Name());
         ExitCurrentVehicule();
     }
 

@@ -1,5 +1,6 @@
 #include "game/runner/ScriptSmokeVehicle.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/MathUtil.hpp"
@@ -19,6 +20,13 @@ void ScriptSmokeVehicle::Awake() {
     if (fx == nullptr) return;
     if (!fx->particlesArray.empty()) ps = fx->particlesArray.front();
     if (!ps) ps = fx->GetSceneObject()->GetComponentInChildren<Engine::ParticleSystem>(true);
+    // Room for the most smoke it will make, so that a rising rate allocates nothing mid-run.
+    if (Engine::ParticleSystem* system = ps.Get()) {
+        const float rate = system->emission.rateOverTime;
+        system->emission.rateOverTime = std::max({rate, minMaxEmit.x, minMaxEmit.y});
+        system->PrepareStorage();
+        system->emission.rateOverTime = rate;
+    }
     fx->GetSceneObject()->SetActive(false);
 }
 

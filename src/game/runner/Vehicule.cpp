@@ -140,7 +140,7 @@ void Vehicule::Update() {
     }
     if (Now() >= timeStartWarning) StartWarning();
     if (GetRatioFuel() <= 0.0f) {
-        Engine::Log::Info(fmt::format("{} ran out of fuel", GetSceneObject()->Name()), this);
+        Engine::Log::InfoF(this, "{} ran out of fuel", GetSceneObject()->Name());
         EjectFromVehicule();
     }
 }

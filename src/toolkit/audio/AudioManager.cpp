@@ -2,8 +2,13 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "toolkit/audio/SFX.hpp"
 
 namespace QEL::Toolkit {
+
+void AudioManager::Awake() {
+    if (Engine::World* world = GetWorld()) SFXVoices::Prepare(*world);
+}
 
 void AudioManager::Setup(bool masterEnabled, bool sfxEnabled, bool musicEnabled) {
     SetMasterEnabled(masterEnabled);

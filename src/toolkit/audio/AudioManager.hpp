@@ -47,6 +47,8 @@ public:
     }
 
 protected:
+    // Makes the scene's reused effect voices (SFXVoices), so that effects played later create none.
+    void Awake() override;
     // Disabling ends the component's routines, the fade with them.
     void OnDisable() override { crossFadeCoroutine = {}; }
 

@@ -1,17 +1,24 @@
-// Sound effects: the SFX record (clip, output group, optional instance template) and the
-// short-lived SFXInstance object that playing one creates, which destroys itself when done.
+// Sound effects: the SFX record (clip, output group, optional instance template), the
+// short-lived SFXInstance object that playing one creates, which destroys itself when done, and
+// SFXVoices, the reused flat instances that stand in for those objects when a scene keeps a set.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/data/Reflection.hpp"
+#include "toolkit/core/UniqueInstance.hpp"
 
 namespace QEL::Toolkit {
+
+class SFXVoices;
 
 class SFXInstance : public Engine::Component {
 public:
@@ -41,9 +48,60 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class SFXVoices;
+    // Destroys the object, or gives a voice back to its set.
     void DestroyObject();
+
+    // Set on the voices of an SFXVoices set.
+    Engine::Ref<SFXVoices> voices_;
 };
 ENGINE_REGISTER_COMPONENT(SFXInstance, Engine::Component);
+
+// A fixed set of flat, play-on-activation instances made once (at the creation of the scene's audio
+// manager), so that playing a clip without a template creates no object: a voice is lent to the
+// parent as a child named like a new instance, and comes back, switched off, when its sound ends
+// or its parent is switched off. When every voice is busy, the one that started first is taken.
+class SFXVoices : public UniqueInstance<SFXVoices> {
+public:
+    static constexpr int kDefaultCount = 16;
+
+    // The set of the scene, made with count voices under a new root "SFX voices" when the scene
+    // has none.
+    static SFXVoices* Prepare(Engine::World& world, int count = kDefaultCount);
+
+    // A voice under parent (a root when none) at its origin, active; none when the set has none.
+    SFXInstance* Take(Engine::Transform* parent, const Engine::AudioClip* clip);
+    size_t VoiceCount() const { return voices_.size(); }
+    size_t FreeCount() const;
+
+    static void DeclareFields(Engine::FieldDeclarer<SFXVoices>& /*f*/) {}
+
+protected:
+    // Voices whose parent was switched off come back here, outside the activation pass.
+    void LateUpdate() override;
+
+private:
+    friend class SFXInstance;
+    struct Voice {
+        Engine::Ref<SFXInstance> instance;
+        // The clip the voice was last named for: a voice that plays it again keeps its name.
+        const Engine::AudioClip* namedFor = nullptr;
+        uint64_t lentAt = 0;  // order of lending, 0 when free
+        bool returning = false;
+    };
+    SFXInstance* MakeVoice();
+    void AddVoice();
+    void GiveBack(SFXInstance& instance, bool now);
+    Voice* Find(const SFXInstance& instance);
+
+    static constexpr size_t kNameRoom = 64;
+
+    std::vector<Voice> voices_;
+    std::string name_;  // scratch of the voices' names
+    uint64_t lent_ = 0;
+    bool pendingReturns_ = false;
+};
+ENGINE_REGISTER_COMPONENT(SFXVoices, Engine::Component);
 
 struct SFX {
     Engine::Ref<SFXInstance> customPrefab;

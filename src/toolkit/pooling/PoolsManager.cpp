@@ -189,6 +189,10 @@ PooledObject* PoolsManager::InstantiateObjectForPool(Pool& pool, PooledObject& p
     copy->GetSceneObject()->SetName(fmt::format("{}_{}", templateObject.Name(), pool.totalObjectsCount));
     pool.usedObjets.emplace_back(copy);
     ++pool.totalObjectsCount;
+    // Room for every copy on either side, so that taking and giving back never grows a list.
+    const auto all = static_cast<size_t>(pool.totalObjectsCount);
+    if (pool.usedObjets.capacity() < all) pool.usedObjets.reserve(all * 2);
+    if (pool.freeObjects.capacity() < all) pool.freeObjects.reserve(all * 2);
     return copy;
 }
 

@@ -1,6 +1,7 @@
 #include "toolkit/ui/UIIncrementableCounter.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -59,28 +60,38 @@ void UIIncrementableCounter::Update() {
     }
 }
 
+const std::string& UIIncrementableCounter::Format() {
+    if (!localized) return strFormat;
+    const LocalizationManager* manager = LocalizationManager::Instance();
+    const Localization::LocaleDef* locale = manager ? manager->CurrentLocale() : nullptr;
+    const uint64_t localeId = locale ? locale->GetInstanceID() : 0;
+    // Looked up again only when the language or the key changes.
+    if (!formatKnown_ || formatLocaleId_ != localeId || formatKey_ != strFormat) {
+        format_ = Localization::LocalizationUtils::Localize(locale, strFormat);
+        formatKey_ = strFormat;
+        formatLocaleId_ = localeId;
+        formatKnown_ = true;
+    }
+    return format_;
+}
+
 void UIIncrementableCounter::SetCurrentValue(int64_t value) {
     currentValue_ = value;
-    std::string shown;
+    // Formatted into kept storage: a counting frame allocates nothing.
+    shown_.clear();
     if (strFormat.empty()) {
-        shown = std::to_string(value);
+        fmt::format_to(std::back_inserter(shown_), "{}", value);
     } else {
-        std::string format = strFormat;
-        if (localized) {
-            const LocalizationManager* manager = LocalizationManager::Instance();
-            format = Localization::LocalizationUtils::Localize(manager ? manager->CurrentLocale() : nullptr,
-                                                               strFormat);
-        }
-        LocalizationManager::FormatArgs args;
-        args.push_back(value);
+        const std::string& format = Format();
         try {
-            shown = Localization::FormatComposite(format, args);
+            fmt::vformat_to(std::back_inserter(shown_), fmt::string_view(format.data(), format.size()),
+                            fmt::make_format_args(value));
         } catch (const fmt::format_error&) {
             Engine::Log::Warning("The counter format '" + format + "' does not take one value", this);
-            shown = format;
+            shown_ = format;
         }
     }
-    if (text) text->text(std::move(shown));
+    if (text) text->text(shown_);
 }
 
 }  // namespace QEL::Toolkit::UI

@@ -27,6 +27,8 @@ protected:
 
 private:
     void SetCurrentValue(int64_t value);
+    // strFormat, or its text in the current locale.
+    const std::string& Format();
 
     float delay = 0.0f;
     float incDuration = 0.1f;
@@ -40,6 +42,12 @@ private:
     int64_t currentValue_ = 0;
     float lastTargetChangeTime = 0.0f;
     int64_t lastTargetChangeValue = 0;
+
+    std::string shown_;
+    std::string format_;
+    std::string formatKey_;
+    uint64_t formatLocaleId_ = 0;
+    bool formatKnown_ = false;
 };
 ENGINE_REGISTER_COMPONENT(UIIncrementableCounter, Engine::Component);
 

@@ -26,6 +26,7 @@ void AndroidVibrationManager::EnsureSetUp() {
     currentActivity = bridge.GetStatic<AndroidObject>(playerClass_, "currentActivity");
     vibrator = bridge.GetSystemService(currentActivity, "vibrator");
     vibrationEffectClass = AndroidObject{};
+    oneShots_.clear();
     defaultAmplitude.reset();
     _hasVibrator.reset();
     _hasAmplitudeControl.reset();
@@ -78,9 +79,20 @@ void AndroidVibrationManager::CreateOneShot(int64_t milliseconds) {
 
 void AndroidVibrationManager::CreateOneShot(int64_t milliseconds, int amplitude) {
     if (getSDKInt() >= kOneShotSdk) {
-        AndroidObject effect = CreateVibrationEffect(
-            "createOneShot", {AndroidValue(milliseconds), AndroidValue(int32_t{amplitude})});
-        Bridge().CallAs(vibrator, "vibrate", {AndroidValue(effect)});
+        // The game vibrates with a few kinds only: each one-shot effect is made once and kept, with
+        // the vibrate call's arguments, so that a vibration makes no effect and no argument list.
+        static const std::string kVibrate = "vibrate";
+        OneShot* shot = nullptr;
+        for (OneShot& s : oneShots_) {
+            if (s.milliseconds == milliseconds && s.amplitude == amplitude) shot = &s;
+        }
+        if (shot == nullptr) {
+            if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
+            AndroidObject effect = CreateVibrationEffect(
+                "createOneShot", {AndroidValue(milliseconds), AndroidValue(int32_t{amplitude})});
+            shot = &oneShots_.emplace_back(OneShot{milliseconds, amplitude, {AndroidValue(effect)}});
+        }
+        Bridge().Call(vibrator, kVibrate, shot->vibrateArgs, Engine::AndroidType::Void);
     } else {
         OldVibrate(milliseconds);
     }

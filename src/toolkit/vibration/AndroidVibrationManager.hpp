@@ -45,6 +45,15 @@ private:
     static inline std::optional<bool> _hasVibrator;
     static inline std::optional<bool> _hasAmplitudeControl;
     static inline std::optional<int> _sdkInt;
+
+    // One-shot effects made so far, with the vibrate call's arguments.
+    struct OneShot {
+        int64_t milliseconds;
+        int amplitude;
+        std::vector<Engine::AndroidValue> vibrateArgs;
+    };
+    static constexpr size_t kMaxOneShots = 8;
+    static inline std::vector<OneShot> oneShots_;
 };
 
 }  // namespace QEL::Toolkit::Vibration
