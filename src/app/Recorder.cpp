@@ -17,11 +17,9 @@ constexpr const char* kHeaderStart = "# wreckway";
 // A day of play at 60 frames a second with a drag every frame stays far below this.
 constexpr size_t kMaxLines = 20'000'000;
 
-constexpr std::pair<Engine::KeyCode, const char*> kKeys[] = {{Engine::KeyCode::Escape, "escape"},
-                                                             {Engine::KeyCode::R, "r"},
-                                                             {Engine::KeyCode::Q, "q"},
-                                                             {Engine::KeyCode::U, "u"},
-                                                             {Engine::KeyCode::D, "d"}};
+constexpr std::pair<Engine::KeyCode, const char*> kKeys[] = {
+    {Engine::KeyCode::Escape, "escape"}, {Engine::KeyCode::R, "r"}, {Engine::KeyCode::Q, "q"},
+    {Engine::KeyCode::U, "u"},           {Engine::KeyCode::D, "d"}, {Engine::KeyCode::F5, "f5"}};
 }  // namespace
 
 void InputRecorder::PollEvents(Engine::World& world) {

@@ -13,6 +13,7 @@
 #include "app/Recorder.hpp"
 #include "app/Runtime.hpp"
 #include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/AssetDatabase.hpp"
 #include "engine/render/Screen.hpp"
@@ -115,6 +116,43 @@ TEST(Recorder, TheCommandLineWinsOverTheHeaderAndOtherScriptsAreLeftAlone) {
             EXPECT_EQ(options.size, std::make_pair(270, 480));
         }
     }
+    std::filesystem::remove_all(dir);
+}
+
+// The events of a recording, without its header line.
+std::string Events(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line, events;
+    std::getline(in, line);
+    while (std::getline(in, line)) events += line + "\n";
+    return events;
+}
+
+TEST(Recorder, AReloadKeyIsRecordedAtItsFrameAndReplaysThere) {
+    const std::filesystem::path dir = Scratch("reload");
+    const std::filesystem::path script = dir / "script.txt";
+    std::ofstream(script) << "0.5 key f5\n";
+    App::Options options;
+    options.headless = true;
+    options.frames = 60;
+    options.fixedDt = 0.02f;
+    options.seed = 3;
+    options.level = 1;
+    options.inputFile = script;
+    options.record = dir / "first.txt";
+    Engine::LogCapture log;
+    Play(options, false);
+    const std::string recorded = Events(*options.record);
+    EXPECT_NE(recorded.find(" key f5\n"), std::string::npos) << recorded;
+    EXPECT_EQ(log.Count("reload: nothing changed", Engine::LogLevel::Info), 1u);
+
+    // Replayed from the recording and recorded again: the key comes at the same frame.
+    App::Options replay = options;
+    replay.inputFile = options.record;
+    replay.record = dir / "second.txt";
+    Play(replay, false);
+    EXPECT_EQ(Events(*replay.record), recorded);
+    EXPECT_EQ(log.Count("reload: nothing changed", Engine::LogLevel::Info), 2u);
     std::filesystem::remove_all(dir);
 }
 
