@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "BotTool.hpp"
 #include "Game.hpp"
@@ -32,10 +33,13 @@
 #include "game/bot/Bot.hpp"
 #include "game/core/AppController.hpp"
 #include "game/core/CoreController.hpp"
+#include "game/core/SavedDataController.hpp"
+#include "game/core/SavedDataTU.hpp"
 #include "game/levelgen/BuildInfo.hpp"
 #include "game/levelgen/LevelBandCheck.hpp"
 #include "game/levelgen/LevelBuilderMultipleSections.hpp"
 #include "game/levelgen/Section.hpp"
+#include "game/meta/VehicleDataDef.hpp"
 #include "game/runner/AIZombie.hpp"
 #include "game/runner/DamageScript.hpp"
 #include "game/runner/Vehicule.hpp"
@@ -56,6 +60,9 @@ std::vector<std::string> LevelMapLegend::Lines() const {
     for (const auto& [strength, count] : obstaclesByStrength)
         lines.push_back(fmt::format("obstacles strength {}: {}", strength, count));
     if (pathPoints > 0) lines.push_back(fmt::format("bot path {} points", pathPoints));
+    lines.push_back(fmt::format(
+        "player level {}: {} unlocked", playerLevel + 1,
+        unlockedVehicles.empty() ? "no vehicle" : fmt::format("{}", fmt::join(unlockedVehicles, ", "))));
     return lines;
 }
 
@@ -268,6 +275,11 @@ bool BuildLevelMap(Engine::World& world, const std::vector<glm::vec2>& path, int
     legend.zombies = placed.zombies.size();
     legend.winZones = placed.winZones.size();
     legend.pathPoints = path.size();
+    if (AppController* app = world.FindObjectOfType<AppController>(true))
+        legend.playerLevel = app->GetPlayerLevel();
+    for (const Engine::Ref<VehicleDataDef>& v : core->unlockedVehiclesDef()) {
+        if (v && v->prefab) legend.unlockedVehicles.push_back(v->prefab->GetSceneObject()->Name());
+    }
 
     // Each section from where it starts to where the next one does.
     struct SectionSpan {
@@ -435,9 +447,10 @@ bool BuildLevelMap(Engine::World& world, const std::vector<glm::vec2>& path, int
               Engine::Color::White(), Engine::TextAnchor::MiddleLeft, {0, 0.5f});
     }
     Label(world, canvasObject,
-          fmt::format("level {}  seed {}  ({:.0f} m, {} column{}, track runs up each column, left to right)",
-                      core->CurrentLevelIdx() + 1, core->currentSeed, all.Size().z, layout.columns,
-                      layout.columns == 1 ? "" : "s"),
+          fmt::format("level {}  seed {}  as a player at level {}  ({:.0f} m, {} column{}, track runs up "
+                      "each column, left to right)",
+                      core->CurrentLevelIdx() + 1, core->currentSeed, legend.playerLevel + 1, all.Size().z,
+                      layout.columns, layout.columns == 1 ? "" : "s"),
           {12.0f, 14.0f}, 16.0f, Engine::Color(0.8f, 0.8f, 0.85f, 1.0f), Engine::TextAnchor::MiddleLeft,
           {0, 0.5f});
     return true;
@@ -466,6 +479,25 @@ private:
     std::filesystem::path path_;
 };
 
+}  // namespace
+
+bool StartAsPlayerAtLevel(Engine::World& world, const Options& options, std::string& error) {
+    if (!StartGame(world, options, error)) return false;
+    AppController* app = world.FindObjectOfType<AppController>(true);
+    SavedDataController* save = app != nullptr ? app->savedDataController.Get() : nullptr;
+    if (save == nullptr) {
+        error = fmt::format("the scene '{}' has no save for the player's level", options.scene);
+        return false;
+    }
+    // Read when the first warm-up unlocks the vehicles, on the first frame.
+    const int64_t level = std::max<int64_t>(options.level.value_or(0), 0);
+    save->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, level);
+    save->SaveData();
+    return true;
+}
+
+namespace {
+
 // Ticks until the application controller's first warm-up has built the level (a few frames).
 bool WaitForLevel(Engine::World& world, float dt) {
     for (int frame = 0; frame < 10; ++frame) {
@@ -486,7 +518,7 @@ bool PlayWithBot(const Options& options, std::vector<glm::vec2>& path, std::FILE
     const MapDataFolder dataFolder;
     Engine::World world;
     std::string error;
-    if (!StartGame(world, game, error)) {
+    if (!StartAsPlayerAtLevel(world, game, error)) {
         fmt::print(stderr, "wreckway: {}\n", error);
         return false;
     }
@@ -526,7 +558,7 @@ int RunLevelMap(const Options& options, std::FILE* out) {
     Engine::World world;
     Runtime runtime(game);
     std::string error;
-    if (!runtime.Start(world, error) || !StartGame(world, game, error)) {
+    if (!runtime.Start(world, error) || !StartAsPlayerAtLevel(world, game, error)) {
         fmt::print(stderr, "wreckway: {}\n", error);
         return 1;
     }

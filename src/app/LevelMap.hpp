@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -29,9 +30,14 @@ struct LevelMapLegend {
     size_t winZones = 0;
     std::map<int, size_t> obstaclesByStrength;  // nbrDamage -> count
     size_t pathPoints = 0;                      // the bot's path, when drawn
+    // The save's level index the level was warmed up with, and the vehicles it unlocks (the
+    // track's and the roster's), by their template names.
+    int64_t playerLevel = 0;
+    std::vector<std::string> unlockedVehicles;
 
     size_t Obstacles() const;
-    // "sections 5", "vehicles 4", ..., "obstacles strength 3: 2", one a line.
+    // "sections 5", "vehicles 4", ..., "obstacles strength 3: 2", "player level 3: Scooter,
+    // Buggy unlocked", one a line.
     std::vector<std::string> Lines() const;
 };
 
@@ -60,6 +66,11 @@ struct LevelMapScene {
 // the world has no built level.
 bool BuildLevelMap(Engine::World& world, const std::vector<glm::vec2>& path, int width, int height,
                    LevelMapScene& map, std::string& error);
+
+// Starts the game in the world as StartGame does, and makes its save that of a player who has
+// reached the level asked (options.level): the vehicles on the track depend on the player's level.
+// Meant for a scratch data folder; the save is written.
+bool StartAsPlayerAtLevel(Engine::World& world, const Options& options, std::string& error);
 
 // The whole tool: plays the level with the bot first when --bot is given (headless, in a world of
 // its own), then draws the map into options.levelMap and prints the legend to out. 0 on success.

@@ -119,6 +119,49 @@ TEST_F(LevelMapWorld, TheLegendCountsTheActiveObjectsOfTheLevel) {
               lines.end());
 }
 
+// The map's level as a player who reached it sees it: the save holds the level's index, so the
+// vehicles unlocked by then (unlock level at most the index) stand on the track, and no later one.
+TEST(LevelMap, PlaysTheLevelAsAPlayerWhoReachedIt) {
+    App::RegisterAllTypes();
+    Engine::AssetDatabase::SetSharedRoot(WRECKWAY_ASSETS_DIR);
+    ScratchDataFolder data;
+    Engine::World world;
+    App::Options options;
+    options.headless = true;
+    options.level = 4;
+    options.seed = 5;
+    std::string error;
+    ASSERT_TRUE(App::StartAsPlayerAtLevel(world, options, error)) << error;
+    const auto built = [&world] {
+        const CoreController* c = world.FindObjectOfType<CoreController>(true);
+        return c != nullptr && c->levelBuilder && c->levelBuilder->Built();
+    };
+    for (int frame = 0; frame < 10 && !built(); ++frame) world.Tick(0.02f);
+    ASSERT_TRUE(built());
+    App::LevelMapScene map;
+    ASSERT_TRUE(App::BuildLevelMap(world, {}, kWidth, kHeight, map, error)) << error;
+    EXPECT_EQ(map.legend.playerLevel, 4);
+    // Unlocked at 0, 1 and 3; the truck (6) and the tank (10) come later.
+    const std::vector<std::string> unlocked{"Scooter", "Buggy", "Pickup"};
+    EXPECT_EQ(map.legend.unlockedVehicles, unlocked);
+    const std::vector<std::string> lines = map.legend.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "player level 5: Scooter, Buggy, Pickup unlocked"),
+              lines.end());
+
+    const CoreController* core = world.FindObjectOfType<CoreController>(true);
+    std::map<std::string, int> kinds;
+    for (const Vehicule* v :
+         core->levelBuilder->root->GetSceneObject()->GetComponentsInChildren<Vehicule>()) {
+        const std::string& name = v->GetSceneObject()->Name();
+        ++kinds[name.substr(0, name.rfind('_'))];
+    }
+    ASSERT_FALSE(kinds.empty());
+    for (const auto& [kind, count] : kinds)
+        EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), kind), unlocked.end()) << kind;
+    EXPECT_GT(kinds.size(), 1u) << "more than the vehicle a new player has";
+    world.SendApplicationQuit();
+}
+
 TEST_F(LevelMapWorld, TheColumnsShowEveryObjectAndOnlyTheMapIsDrawn) {
     App::LevelMapScene map;
     std::string error;
