@@ -166,6 +166,72 @@ TEST_F(SFXTest, DisablingTheParentDestroysAPlayingInstance) {
     EXPECT_EQ(parent->ChildCount(), 0u);
 }
 
+// With a voice set in the scene, a clip without template plays on a reused voice: lent to the
+// parent under the usual name, given back (alive, off, under the set) when the sound ends or the
+// parent goes off, the oldest taken when all are busy, one lost with its parent made again.
+TEST_F(SFXTest, VoicesAreLentAndGivenBack) {
+    QEL::Toolkit::SFXVoices* voices = QEL::Toolkit::SFXVoices::Prepare(world, 2);
+    ASSERT_NE(voices, nullptr);
+    EXPECT_EQ(QEL::Toolkit::SFXVoices::Prepare(world, 5), voices) << "one set per scene";
+    ASSERT_EQ(voices->VoiceCount(), 2u);
+    Engine::SceneObject* home = voices->GetSceneObject();
+    SceneObject* parent = world.CreateObject("Parent");
+    SFX beep;
+    beep.clip = Clip("beep", 0.25f);
+
+    SFXInstance* instance = beep.Play(&parent->GetTransform());
+    ASSERT_NE(instance, nullptr);
+    Ref<SceneObject> object = instance->GetSceneObject();
+    EXPECT_EQ(object->GetParent(), parent);
+    EXPECT_EQ(object->Name(), "SFX_beep");
+    EXPECT_EQ(instance->GetTransform().GetLocalPosition(), glm::vec3(0.0f));
+    EXPECT_TRUE(instance->audioSource->IsPlaying());
+    EXPECT_EQ(voices->FreeCount(), 1u);
+    world.TickFrames(5, kFrame);
+    ASSERT_TRUE(object) << "a voice is kept";
+    EXPECT_EQ(parent->ChildCount(), 0u);
+    EXPECT_EQ(object->GetParent(), home);
+    EXPECT_FALSE(object->IsActiveSelf());
+    EXPECT_EQ(voices->FreeCount(), 2u);
+
+    // The same clip finds the voice named for it.
+    EXPECT_EQ(beep.Play(&parent->GetTransform()), instance);
+    parent->SetActive(false);
+    world.Tick(kFrame);
+    EXPECT_EQ(parent->ChildCount(), 0u);
+    EXPECT_EQ(object->GetParent(), home);
+    EXPECT_EQ(voices->FreeCount(), 2u);
+    parent->SetActive(true);
+
+    SFX hum;
+    hum.clip = Clip("hum", 5.0f);
+    SceneObject* others[3] = {world.CreateObject("A"), world.CreateObject("B"), world.CreateObject("C")};
+    SFXInstance* first = hum.Play(&others[0]->GetTransform());
+    world.Tick(kFrame);
+    SFXInstance* second = hum.Play(&others[1]->GetTransform());
+    SFXInstance* third = hum.Play(&others[2]->GetTransform());
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third, first) << "the voice lent first";
+    EXPECT_NE(second, first);
+    EXPECT_EQ(others[0]->ChildCount(), 0u);
+    EXPECT_EQ(third->GetSceneObject()->Name(), "SFX_hum");
+    EXPECT_TRUE(third->audioSource->IsPlaying());
+
+    world.DestroyImmediate(others[1]);
+    EXPECT_NE(beep.Play(&parent->GetTransform()), nullptr);
+    EXPECT_EQ(voices->VoiceCount(), 2u);
+    EXPECT_EQ(parent->ChildCount(), 1u);
+}
+
+// The game's audio manager makes the scene's voice set when it is created.
+TEST_F(SFXTest, TheAudioManagerMakesTheVoices) {
+    world.CreateObject("Audio")->AddComponent<AudioManager>();
+    QEL::Toolkit::SFXVoices* voices = QEL::Toolkit::SFXVoices::Instance();
+    ASSERT_NE(voices, nullptr);
+    EXPECT_EQ(voices->GetWorld(), &world);
+    EXPECT_EQ(voices->FreeCount(), static_cast<size_t>(QEL::Toolkit::SFXVoices::kDefaultCount));
+}
+
 TEST_F(SFXTest, PitchScalesSumWrappedSteps) {
     struct Case {
         std::span<const int> scale;

@@ -148,6 +148,18 @@ TEST_F(VibrationTest, AndroidPathsBySdkLevel) {
     // The device vibrated: the stand-in handed it to the haptics backend.
     ASSERT_FALSE(haptics->Calls().empty());
     EXPECT_EQ(haptics->Calls().back().milliseconds, 300);
+
+    // The same kind again vibrates with the kept effect: none is made twice.
+    VibrationManager::ResetHistory();
+    VibrationManager::Vibrate(VibrationType::BIG);
+    size_t created = 0;
+    for (const AndroidCall& c : bridge->Calls()) created += c.member == "createOneShot" ? 1 : 0;
+    EXPECT_EQ(created, 1u);
+    calls = VibrateCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(std::get<Engine::AndroidObject>(calls[1]->args[0]).id,
+              std::get<Engine::AndroidObject>(calls[0]->args[0]).id);
+    EXPECT_EQ(haptics->Calls().back().milliseconds, 300);
 }
 
 TEST_F(VibrationTest, WaveformsAndCachedAnswers) {
