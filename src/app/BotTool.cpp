@@ -39,6 +39,16 @@ private:
 };
 }  // namespace
 
+int32_t BotLevelSeed(int32_t runSeed, int64_t levelIdx) {
+    uint64_t z =
+        (static_cast<uint64_t>(static_cast<uint32_t>(runSeed)) << 32) ^ static_cast<uint64_t>(levelIdx);
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<int32_t>(z & 0x7FFFFFFFu);
+}
+
 std::string BotMemoryLine(int64_t levels) {
     std::string line = fmt::format("bot: memory after {} level(s): resident ", levels);
     if (const std::optional<uint64_t> bytes = Engine::ResidentMemoryBytes()) {
@@ -68,6 +78,8 @@ int RunBotTool(const Options& options, std::FILE* out, std::vector<BotRunResult>
     game.inputFile.reset();
     game.levels.reset();
     game.level = first;
+    const int32_t runSeed = options.seed.value_or(1);
+    game.seed = BotLevelSeed(runSeed, first);
     const BotDataFolder dataFolder;  // outlives the world
     Engine::World world;
     std::string error;
@@ -81,7 +93,7 @@ int RunBotTool(const Options& options, std::FILE* out, std::vector<BotRunResult>
                    game.scene);
         return 2;
     }
-    Bot* bot = world.AddSystem(std::make_unique<Bot>(options.botSkill, options.seed.value_or(1)));
+    Bot* bot = world.AddSystem(std::make_unique<Bot>(options.botSkill, runSeed));
     const float dt = options.fixedDt.value_or(0.02f);
     const auto framesPerLevel = static_cast<int64_t>(kBotLevelTimeLimit / dt) + 1;
     const auto framesPerScreen = static_cast<int64_t>(kBotScreenTimeLimit / dt) + 1;
@@ -101,17 +113,18 @@ int RunBotTool(const Options& options, std::FILE* out, std::vector<BotRunResult>
             // The end screen pays when the bot taps it, and its tap warms up the level the
             // application controller is told: the result is read once that screen has been left.
             app->firstLevel = index + 1;
-            app->firstSeed = options.seed;
+            app->firstSeed = BotLevelSeed(runSeed, index + 1);
             for (int64_t wait = 0;
                  !bot->LastResultSettled() && wait < framesPerScreen && !world.QuitRequested(); ++wait)
                 world.Tick(dt);
             result = bot->Results()[before];
         } else {
             result.levelIdx = index;
+            result.seed = BotLevelSeed(runSeed, index);
             result.cause = fmt::format("not over after {:.0f} s", kBotLevelTimeLimit);
             // Skip to the next level without the end screen.
             app->firstLevel = index + 1;
-            app->firstSeed = options.seed;
+            app->firstSeed = BotLevelSeed(runSeed, index + 1);
             if (index < last) app->Quit();
         }
         if (result.won) ++won;

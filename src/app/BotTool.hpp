@@ -3,6 +3,7 @@
 // and prints one line per level and a summary.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -17,6 +18,12 @@ namespace App {
 constexpr float kBotLevelTimeLimit = 240.0f;
 // Seconds an end screen may stay up before the bot's result is read as it stands.
 constexpr float kBotScreenTimeLimit = 30.0f;
+
+// The seed a bot run warms a level with: a mix of the run's seed and the level's index (a
+// splitmix64 step, non-negative), so each level of a run gets draws of its own, fully set by the
+// run's seed, and a level's seed does not hang on how the levels before it went (two skills play
+// the same seeds). The layout still follows the level before: it leaves out that one's sections.
+int32_t BotLevelSeed(int32_t runSeed, int64_t levelIdx);
 
 // Every this many levels the tool reports the process's memory and its pools (soak runs).
 constexpr int64_t kBotMemoryReportEvery = 50;

@@ -1,17 +1,40 @@
 // The bot over the shipped content, in process: it wins the first level from a fixed seed
-// through the whole loop, and its lane choice keeps clear of what blocks the way.
+// through the whole loop, gives each level of a run a layout of its own, taps the end screens'
+// buttons wherever they sit, and its lane choice keeps clear of what blocks the way.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/BotTool.hpp"
 #include "app/Game.hpp"
+#include "engine/core/World.hpp"
 #include "engine/data/AssetDatabase.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/ui/SafeArea.hpp"
 #include "game/bot/Bot.hpp"
+#include "game/core/CoreController.hpp"
+#include "game/runner/Player.hpp"
 #include "game/ui/UIVictory.hpp"
+#include "support/ScratchDataFolder.hpp"
 
 namespace {
+
+std::vector<BotRunResult> RunLevels(int64_t first, int64_t last, int seed) {
+    App::Options options;
+    options.levels = std::make_pair(first, last);
+    options.seed = seed;
+    std::vector<BotRunResult> results;
+    std::FILE* out = std::tmpfile();
+    EXPECT_NE(out, nullptr);
+    if (out == nullptr) return results;
+    EXPECT_EQ(App::RunBotTool(options, out, &results), 0);
+    std::fclose(out);
+    return results;
+}
 
 TEST(Bot, WinsTheFirstLevelFromAFixedSeed) {
     App::RegisterAllTypes();
@@ -34,6 +57,75 @@ TEST(Bot, WinsTheFirstLevelFromAFixedSeed) {
     EXPECT_GT(results[0].payout, 0) << results[0].Line();
     // The end screen's tap led on to the second level.
     EXPECT_EQ(results[1].levelIdx, 1) << results[1].Line();
+}
+
+// Levels 6 to 8 share one level definition, and each level avoids the previous one's sections:
+// warmed up with the run's one seed, the levels of a definition drew from the same numbers, and
+// where few sections were left two layouts came back in turn and the runs repeated.
+TEST(Bot, GivesEachLevelOfARunALayoutOfItsOwnThatTheSameSeedPlaysAgain) {
+    App::RegisterAllTypes();
+    Engine::AssetDatabase::SetSharedRoot(WRECKWAY_ASSETS_DIR);
+    const std::vector<BotRunResult> first = RunLevels(5, 7, 4);
+    ASSERT_EQ(first.size(), 3u);
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_FALSE(first[i].sections.empty()) << first[i].Line();
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_NE(first[i].sections, first[j].sections) << first[j].Line() << "\n" << first[i].Line();
+            EXPECT_NE(first[i].seed, first[j].seed) << first[i].Line();
+        }
+    }
+    const std::vector<BotRunResult> again = RunLevels(5, 7, 4);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(again[i].Line(), first[i].Line());
+        EXPECT_EQ(again[i].sections, first[i].sections) << first[i].Line();
+    }
+}
+
+// A lost run's game over offers retry wherever the screen's layout puts it: on a phone whose safe
+// area leaves out a tall strip at the bottom, the bot used to tap heights where no button sat,
+// and the next level never started.
+TEST(Bot, StartsTheNextRunSoonAfterALoss) {
+    App::RegisterAllTypes();
+    Engine::AssetDatabase::SetSharedRoot(WRECKWAY_ASSETS_DIR);
+    struct Screen {
+        int width, height;
+        Engine::SafeAreaInsets insets;
+    } screens[] = {{540, 960, {}}, {540, 960, {0.0f, 150.0f, 0.0f, 40.0f}}, {1200, 900, {}}};
+    for (const Screen& size : screens) {
+        Engine::Screen::SetSize(size.width, size.height);
+        Engine::SafeArea::SetInsets(size.insets);
+        const ScratchDataFolder data;  // outlives the world
+        App::Options options;
+        options.headless = true;
+        options.level = 1;
+        options.seed = 2;
+        Engine::World world;
+        std::string error;
+        ASSERT_TRUE(App::StartGame(world, options, error)) << error;
+        auto* core = world.FindObjectOfType<CoreController>(true);
+        ASSERT_NE(core, nullptr);
+        world.AddSystem(std::make_unique<Bot>(1.0f, 2));
+        constexpr float dt = 0.02f;
+        int frame = 0;
+        auto tickUntil = [&](auto done, float seconds) {
+            for (int end = frame + static_cast<int>(seconds / dt); frame < end && !done(); ++frame)
+                world.Tick(dt);
+            return done();
+        };
+        const auto started = [&] { return core->GameStateMachine.CurrentState() == &core->GS_STARTED; };
+        const std::string what =
+            fmt::format("{}x{} inset below {}", size.width, size.height, size.insets.bottom);
+        ASSERT_TRUE(tickUntil(started, 10.0f)) << what;
+        ASSERT_TRUE(tickUntil([&] { return core->CurrentPlayer() != nullptr; }, 1.0f));
+        core->CurrentPlayer()->GameOver();
+        ASSERT_TRUE(tickUntil([&] { return !started(); }, 1.0f));
+        EXPECT_TRUE(tickUntil(started, 8.0f))
+            << what << ": no new run " << static_cast<float>(frame) * dt << " s in";
+        world.SendApplicationQuit();
+    }
+    Engine::Screen::Reset();
+    Engine::SafeArea::Reset();
 }
 
 TEST(Bot, ChoosesALaneClearOfTheHazardsAhead) {

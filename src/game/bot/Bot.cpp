@@ -2,16 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include "engine/core/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/core/CoreController.hpp"
 #include "game/core/CoreDef.hpp"
 #include "game/core/ScoreController.hpp"
+#include "game/levelgen/LevelBuilderMultipleSections.hpp"
+#include "game/levelgen/Section.hpp"
 #include "game/runner/DamageScript.hpp"
 #include "game/runner/HelperCatchVehicule.hpp"
 #include "game/runner/Player.hpp"
@@ -170,6 +178,12 @@ void Bot::Track(Engine::World& world, CoreController& core, Player* player) {
         current_ = BotRunResult{};
         current_.levelIdx = core.CurrentLevelIdx();
         current_.seed = core.currentSeed;
+        if (const LevelBuilderMultipleSections* builder = core.levelBuilder.Get()) {
+            for (const auto& section : builder->sectionInstances)
+                if (section) current_.sections.push_back(section->GetSceneObject()->Name());
+        }
+        random_ = Engine::SeededRandom(core.currentSeed);
+        seen_.clear();
         startTime_ = clock.Time();
         wasJumping_ = false;
         wasRiding_ = player != nullptr && RiddenBy(world, *player) != nullptr;
@@ -233,17 +247,74 @@ void Bot::PollEvents(Engine::World& world) {
         Started(world, *core, *player);
         return;
     }
-    // Off a run: a tap, now and then (the start screen, the end screens).
+    // Off a run: a tap on the button the screen offers, once it has settled.
     if (finger_ == Finger::Down) {
         Release(world);
-    } else if ((state == &core->GS_WARMUP || tapAfterRun_) && now - lastTap_ > 0.5) {
-        // The screens' main buttons sit at a little under or over a third of the height (the
-        // victory's continue, the menu's play, the game over's retry): alternate between the two.
-        const float height = (offRunTaps_++ % 2 == 0) ? 0.3f : 0.345f;
-        Press(world, glm::vec2(home.x, height * static_cast<float>(Engine::Screen::Height())));
-        lastTap_ = now;
-        freshPress_ = true;
+        return;
     }
+    const bool warmup = state == &core->GS_WARMUP;
+    if (!warmup && !tapAfterRun_) return;
+    const std::optional<Target> target = OffRunTarget(world);
+    if (!target) {
+        targetId_ = 0;
+        // A scene without the menu's play button starts on any tap.
+        if (warmup && now - lastTap_ > 0.5) {
+            Press(world, home);
+            lastTap_ = now;
+            freshPress_ = true;
+        }
+        return;
+    }
+    if (target->id != targetId_ || target->middle != targetMiddle_) {
+        targetId_ = target->id;
+        targetMiddle_ = target->middle;
+        targetStill_ = 0;
+        return;
+    }
+    if (++targetStill_ < kSettleFrames || now - lastTap_ <= 0.5) return;
+    Press(world, target->middle);
+    lastTap_ = now;
+    freshPress_ = true;
+    targetStill_ = 0;
+}
+
+std::optional<Bot::Target> Bot::OffRunTarget(const Engine::World& world) {
+    // By the end of their path in the scene, most wanted first: a popup lies over the screen
+    // under it. A revive offer is declined (the run is already counted lost).
+    static constexpr std::string_view kWanted[] = {
+        "/UnlockReward/Panel/Continue",     "/TeaserPopup/Panel/Continue",
+        "/IdleReward/Panel/Collect",        "/QuitConfirm/Panel/No",
+        "/QuitGameConfirm/Panel/No",        "/Victory/Panel/Collect",
+        "/Victory/Panel/Continue",          "/GameOver/Panel/Retry/Button",
+        "/GameOver/Panel/Respawn/NoThanks", "/MainMenu/Play",
+    };
+    std::optional<Target> best;
+    size_t bestRank = std::size(kWanted);
+    for (const Engine::Button* button : world.FindObjectsOfType<Engine::Button>()) {
+        if (!button->IsActiveAndEnabled() || !button->IsInteractable()) continue;
+        const Engine::SceneObject* object = button->GetSceneObject();
+        // A screen on its way out lets taps through: its buttons are not there for a finger.
+        const Engine::CanvasGroupState group = Engine::CanvasGroup::StateAt(*object);
+        if (!group.blocksRaycasts || group.alpha <= 0.0f) continue;
+        const auto* rect = object->GetComponent<Engine::RectTransform>();
+        if (rect == nullptr) continue;
+        std::string path = object->Name();
+        // Scenes nest a few dozen levels at most; the bound keeps a cycle from hanging the bot.
+        int depth = 0;
+        for (const Engine::SceneObject* p = object->GetParent(); p != nullptr && depth < 64;
+             p = p->GetParent(), ++depth)
+            path = p->Name() + "/" + path;
+        path = "/" + path;
+        for (size_t rank = 0; rank < bestRank; ++rank) {
+            if (!path.ends_with(kWanted[rank])) continue;
+            const auto corners = rect->GetWorldCorners();
+            best =
+                Target{button->GetInstanceID(), 0.5f * (glm::vec2(corners[0]) + glm::vec2(corners[2])), path};
+            bestRank = rank;
+            break;
+        }
+    }
+    return best;
 }
 
 void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
@@ -293,8 +364,13 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
         return;
     }
 
-    // What is ahead, in view.
+    // What is ahead, in view, and where it is heading: each hazard is placed where its motion
+    // since it was last seen takes it by the time the runner gets there.
     const int strength = ridden != nullptr ? ridden->life : 0;
+    const float runnerSpeed = ridden != nullptr             ? ridden->speed
+                              : player.swerveRunnerRotation ? player.swerveRunnerRotation->CurrentSpeed()
+                                                            : 0.0f;
+    const float gameNow = clock.Time();
     std::vector<Hazard> hazards;
     float smashX = 0.0f, smashAhead = 1e9f;
     for (const DamageScript* d : world.FindObjectsOfType<DamageScript>()) {
@@ -308,6 +384,25 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
             h.halfWidth = 1.0f;
         }
         h.ahead = std::max(ahead, 0.0f);
+        Seen& seen = seen_[d->GetInstanceID()];
+        const glm::vec2 at(o.x, o.z);
+        if (seen.time > 0.0f && gameNow > seen.time && gameNow - seen.time < 0.5f) {
+            const glm::vec2 v = (at - seen.at) / (gameNow - seen.time);
+            // Smoothed over a few frames; a jump (a copy taken from its pool again) is no motion.
+            seen.velocity = glm::length(v) < 30.0f ? glm::mix(seen.velocity, v, 0.5f) : glm::vec2(0.0f);
+        } else {
+            seen.velocity = glm::vec2(0.0f);
+        }
+        seen.at = at;
+        seen.time = gameNow;
+        const float closing = runnerSpeed - seen.velocity.y;
+        if (closing > 0.5f) {
+            const float arrival = std::min(h.ahead / closing, 3.0f);
+            const float drift = seen.velocity.x * arrival;
+            // Covers where it stands and where it will be.
+            h.x += 0.5f * drift;
+            h.halfWidth += 0.5f * std::abs(drift);
+        }
         if (ridden != nullptr && d->nbrDamage < strength) {
             // A vehicle knocks the weaker ones away, for points.
             if (ahead > 2.0f && ahead < smashAhead) {
@@ -318,6 +413,8 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
         }
         hazards.push_back(h);
     }
+    if (seen_.size() > 256)
+        std::erase_if(seen_, [gameNow](const auto& e) { return gameNow - e.second.time > 1.0f; });
     Vehicule* next = nullptr;
     float nextAhead = 1e9f;
     for (Vehicule* v : world.FindObjectsOfType<Vehicule>()) {
@@ -372,7 +469,9 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
         }
         const float band = player.swerveRunnerRotation ? player.swerveRunnerRotation->deltaMax : 20.0f;
         const float turn = std::max(def.maxRotationAngle, 1.0f) * 0.6f * kPi / 180.0f;
-        const float clearance = riderHalf + 0.2f + 0.5f * skill_;
+        // The margin is the same for every skill: a wider one for the skilled bot kept it off the
+        // vehicles it ran for past a zombie, left it on foot and got it caught.
+        const float clearance = riderHalf + 0.45f;
         targetX_ = ChooseLane(p.x, goal + aimError_, band, std::tan(turn), clearance, hazards);
     }
     const float rotationSpeed =

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -24,11 +26,12 @@ struct BotRunResult {
     bool won = false;
     int score = 0;
     float mult = 1.0f;
-    int payout = 0;     // the run's currency, as the end screen paid it
-    float time = 0.0f;  // game seconds from the start to the end
-    int catches = 0;    // vehicles caught in the air
-    int mounts = 0;     // vehicles mounted on foot
-    std::string cause;  // what ended a lost run
+    int payout = 0;                     // the run's currency, as the end screen paid it
+    float time = 0.0f;                  // game seconds from the start to the end
+    int catches = 0;                    // vehicles caught in the air
+    int mounts = 0;                     // vehicles mounted on foot
+    std::string cause;                  // what ended a lost run
+    std::vector<std::string> sections;  // the level's layout: its sections' names, in order
 
     // "level 1 seed 3: won score=... mult=... payout=... time=... catches=... cause=..."
     std::string Line() const;
@@ -36,7 +39,9 @@ struct BotRunResult {
 
 class Bot : public Engine::WorldSystem {
 public:
-    // skill 1 reacts at once and aims true; 0 reacts late and aims loosely. seed drives its noise.
+    // skill 1 reacts at once and aims true; 0 reacts late and aims loosely. seed drives its noise
+    // until a run starts; each run's noise follows the level's seed, so one level can be played
+    // again alone (--level N --seed X) as it was in a run over many.
     explicit Bot(float skill = 1.0f, int32_t seed = 1);
 
     Engine::FramePhase Phase() const override { return Engine::FramePhase::ScriptedEvents; }
@@ -50,6 +55,18 @@ public:
     const std::vector<glm::vec2>& Path() const { return path_; }
     // While off, the bot does not tap on an ended run's screen (the caller picks the next level).
     void SetTapAfterRun(bool tap) { tapAfterRun_ = tap; }
+
+    // The button the bot would tap off a run: the first of its wanted buttons (popups first, then
+    // the end screens' collect, continue and retry, the menu's play) that is on screen and can be
+    // pressed, with the middle of its rectangle in screen pixels from the bottom left.
+    struct Target {
+        uint64_t id = 0;
+        glm::vec2 middle{0.0f};
+        std::string path;
+    };
+    static std::optional<Target> OffRunTarget(const Engine::World& world);
+    // Frames a button's middle must stay put (its screen's show animation over) before a tap.
+    static constexpr int kSettleFrames = 3;
 
     // Where a hazard lies across the track: its world x, its half width and its distance ahead.
     struct Hazard {
@@ -78,7 +95,10 @@ private:
     Finger finger_ = Finger::Up;
     glm::vec2 fingerPos_{0.0f};
     double lastTap_ = -10.0;
-    int offRunTaps_ = 0;  // taps off a run alternate between two heights
+    // The button waited on off a run and for how many frames it has kept still.
+    uint64_t targetId_ = 0;
+    glm::vec2 targetMiddle_{0.0f};
+    int targetStill_ = 0;
     double nextDecision_ = 0.0;
     float targetX_ = 0.0f;
     float aimError_ = 0.0f;
@@ -87,6 +107,15 @@ private:
     bool pressedInAir_ = false;  // the catch press of this flight has been made
     double markedSince_ = -1.0;
     bool steeredLastFrame_ = false;
+    // Where each hazard in view was last seen (world x and z, game time), to tell its motion:
+    // the zombies walk at the runner, and a lane clear of where they stand is not clear of
+    // where they will be.
+    struct Seen {
+        glm::vec2 at{0.0f};
+        float time = 0.0f;
+        glm::vec2 velocity{0.0f};
+    };
+    std::unordered_map<uint64_t, Seen> seen_;
 
     // The run being watched.
     bool inRun_ = false;
