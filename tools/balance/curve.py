@@ -2,8 +2,9 @@
 # The difficulty curve: the bot plays levels 1 to 100 for five seeds at two skills, one process
 # per seed and skill playing the levels in turn as a player would, and the win rate, mean score
 # and mean payout per level are plotted to docs/difficulty.png with every run in
-# docs/difficulty.csv. Runs with Debian's interpreter (/usr/bin/python3), whose python3-matplotlib
-# scripts/setup-deps installs. Use a release build: the bot plays thousands of frames a level.
+# docs/difficulty.csv (each row with the run's seed and the seed its level was warmed up with, which
+# `wreckway --level-map FILE --level N --seed X` draws). Runs with Debian's interpreter
+# (/usr/bin/python3), whose python3-matplotlib scripts/setup-deps installs. Use a release build: the bot plays thousands of frames a level.
 #
 #   tools/balance/curve.py --wreckway build/release/src/app/wreckway [--levels 1..100]
 #       [--seeds 1,2,3,4,5] [--skills 1,0.4] [--jobs 8] [--assets DIR] [--png docs/difficulty.png]
@@ -21,7 +22,7 @@ LINE = re.compile(
     r'^level (?P<level>\d+) seed (?P<seed>-?\d+): (?P<outcome>won|lost) score=(?P<score>-?\d+) '
     r'mult=(?P<mult>[\d.]+) payout=(?P<payout>-?\d+) time=(?P<time>[\d.]+) catches=(?P<catches>\d+) '
     r'mounts=(?P<mounts>\d+)(?: cause="(?P<cause>.*)")?$')
-FIELDS = ['level', 'skill', 'seed', 'won', 'score', 'mult', 'payout', 'time', 'catches', 'mounts', 'cause']
+FIELDS = ['level', 'skill', 'run', 'seed', 'won', 'score', 'mult', 'payout', 'time', 'catches', 'mounts', 'cause']
 
 
 def parse_range(text):
@@ -57,7 +58,8 @@ def play(wreckway, assets, first, last, seed, skill):
         if not m:
             continue
         rows.append({
-            'level': int(m['level']), 'skill': skill, 'seed': int(m['seed']),
+            # run: the seed the run was given; seed: the one its level was warmed up with.
+            'level': int(m['level']), 'skill': skill, 'run': seed, 'seed': int(m['seed']),
             'won': 1 if m['outcome'] == 'won' else 0, 'score': int(m['score']), 'mult': float(m['mult']),
             'payout': int(m['payout']), 'time': float(m['time']), 'catches': int(m['catches']),
             'mounts': int(m['mounts']), 'cause': m['cause'] or '',
@@ -136,7 +138,7 @@ def main():
         print(f'curve: {p}', file=sys.stderr)
     if not rows:
         sys.exit('curve: no level was played')
-    rows.sort(key=lambda r: (r['skill'] * -1, r['seed'], r['level']))
+    rows.sort(key=lambda r: (r['skill'] * -1, r['run'], r['level']))
 
     with open(args.csv, 'w', newline='') as f:
         writer = csv.DictWriter(f, fieldnames=FIELDS)
