@@ -1,6 +1,8 @@
 #include "Runtime.hpp"
 
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -107,6 +109,11 @@ bool Runtime::Start(Engine::World& world, std::string& error) {
         if (!ui) Engine::Log::Warning(fmt::format("The UI is not drawn: {}", uiError));
     }
     world.AddSystem(std::make_unique<Engine::UISystem>(std::move(ui)));
+    // Nothing shows the offscreen driver's frames, so nothing waits for them either: a software
+    // rasteriser would keep binning frames ahead (about 24 MB more at 540x960 than in a window,
+    // whose swap reads each frame back). Each frame is finished before the next instead.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    finishEachFrame_ = driver != nullptr && std::string_view(driver) == "offscreen";
     Engine::Log::Info(fmt::format("Window {}x{} ({}), {}", p->DrawableSize().x, p->DrawableSize().y,
                                   p->ContextDescription(), renderer_->DeviceDescription()));
     Engine::Screen::SetDpi(p->DisplayDpi());
@@ -186,6 +193,7 @@ int Runtime::Run(Engine::World& world) {
             renderer_->RequestScreenshot(*options_.screenshot);
         const uint64_t allocationsBefore = Engine::Allocations::Total();
         world.Tick(dt);
+        if (finishEachFrame_) renderer_->Finish();
         frameAllocations_ = Engine::Allocations::Total() - allocationsBefore;
         ++frame;
         const double spent = now() - start;

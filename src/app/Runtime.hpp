@@ -48,6 +48,7 @@ private:
     Engine::RenderSystem* renderer_ = nullptr;
     Engine::ImGuiLayer* overlay_ = nullptr;
     bool showColliders_ = false;
+    bool finishEachFrame_ = false;  // the offscreen driver: no frame is queued past its end
     double averageFrameMs_ = 0.0;
     Engine::RecentFrameTimes<kRecentFrames> recent_;
     Engine::RunFrameTimes run_;

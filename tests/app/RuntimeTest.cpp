@@ -1,6 +1,7 @@
 // The runtime's frame-time report: a headless run writes one CSV line per frame and sums the run up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "app/Runtime.hpp"
 #include "engine/core/Allocations.hpp"
 #include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderSystem.hpp"
 
 namespace {
 
@@ -74,6 +77,24 @@ TEST(Runtime, AStatsFileThatCannotBeWrittenStopsTheStart) {
     EXPECT_FALSE(runtime.Start(world, error));
     EXPECT_NE(error.find("wreckway_no_such_folder"), std::string::npos) << error;
     EXPECT_TRUE(runtime.FrameTimeSummary().empty());
+}
+
+TEST(Runtime, TheOffscreenDriverQueuesNoFramePastItsEnd) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    App::Options options;
+    options.frames = 3;
+    options.fixedDt = 1.0f / 60.0f;
+    options.size = std::make_pair(540, 960);
+    options.dataDir = std::filesystem::temp_directory_path() / "wreckway_runtime_offscreen";
+    Engine::World world;
+    App::Runtime runtime(options);
+    std::string error;
+    if (!runtime.Start(world, error)) GTEST_SKIP() << "no OpenGL context: " << error;
+    world.CreateObject("Camera")->AddComponent<Engine::Camera>();
+    ASSERT_EQ(runtime.Run(world), 0);
+    // A software rasteriser left to run ahead keeps a binned frame per queued one.
+    EXPECT_EQ(world.GetSystem<Engine::RenderSystem>()->FramesInFlight(), 0);
 }
 
 }  // namespace

@@ -778,6 +778,12 @@ void GLDevice::DrawLines(const ViewSetup& view, const std::vector<RenderLine>& l
 
 void GLDevice::Finish() {
     glFinish();
+    // Every queued frame is done now.
+    for (int i = 0; i < framesInFlight_; ++i) {
+        if (hasFences_ && fences_[i] != nullptr) glDeleteSync(static_cast<GLsync>(fences_[i]));
+        fences_[i] = nullptr;
+    }
+    framesInFlight_ = 0;
 }
 
 void GLDevice::EndFrame() {
