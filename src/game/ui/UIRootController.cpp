@@ -39,6 +39,9 @@ void UIRootController::Awake() {
 }
 
 void UIRootController::Start() {
+    // The application controller's first run raises onGameExited, which shows the main menu:
+    // showing it here too would open it twice, whichever of the two runs first.
+    if (const AppController* app = appController.Get(); app != nullptr && app->IsActiveAndEnabled()) return;
     if (mainMenu) mainMenu->Show();
 }
 

@@ -3,6 +3,7 @@
 // every other menu (the victory screen only once the win is booked).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,23 @@ TEST(UIRootController, AnEmptyScreenHidesEveryMenu) {
     s.world.Tick(0.02f);
     s.core->onGameOver.Invoke();
     EXPECT_TRUE(s.Shown().empty());
+}
+
+// The shipped scene starts on the main menu, opened once: the application's first run shows it
+// and the interface root's first frame leaves it be.
+TEST(UIRootController, TheShippedSceneShowsEachMenuOnceAtStart) {
+    ShippedGame::Scene game;
+    for (int i = 0; i < 3; ++i) game.world.Tick(0.02f);
+    std::map<std::string, int> shown;
+    for (const Engine::LogEntry& entry : game.quiet.Entries()) {
+        const std::string prefix = "Menu shown: ";
+        if (entry.message.rfind(prefix, 0) == 0) ++shown[entry.message.substr(prefix.size())];
+    }
+    EXPECT_EQ(shown, (std::map<std::string, int>{{"MainMenu", 1}}));
+    auto* menus = game.world.FindObjectOfType<QEL::Toolkit::UI::UIMenusController>();
+    ASSERT_NE(menus, nullptr);
+    ASSERT_EQ(menus->popupStack.size(), 1u);
+    EXPECT_EQ(menus->popupStack.front()->GetSceneObject()->Name(), "MainMenu");
 }
 
 // The shipped scene's coin total is set up while the canvas is being created, before its label
