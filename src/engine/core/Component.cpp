@@ -1,5 +1,9 @@
 #include "engine/core/Component.hpp"
 
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 
@@ -15,6 +19,13 @@ World* Component::GetWorld() const {
 
 std::string Component::GetName() const {
     return owner_ ? owner_->GetName() : std::string();
+}
+
+uint32_t Component::IndexOfClass() const {
+    static std::unordered_map<std::type_index, uint32_t> indexes;
+    const auto [it, added] =
+        indexes.try_emplace(std::type_index(typeid(*this)), static_cast<uint32_t>(indexes.size() + 1));
+    return it->second;
 }
 
 void Component::ReportFailure(const char* call, const char* what) {

@@ -72,10 +72,12 @@ protected:
     virtual void OnDisable() {}
     // Before the first per-frame call.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions only note that the class has nothing to do there, so that the world
+    // skips the call from then on (an override never calls them).
+    virtual void Update() { idleCalls_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idleCalls_ |= kIdleLateUpdate; }
     // Every physics step, before the physics world steps.
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { idleCalls_ |= kIdleFixedUpdate; }
     // Trigger contacts, delivered by the physics backend after each step.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
@@ -122,6 +124,12 @@ public:
     }
 
     ComponentKind Kind() const { return kind_; }
+    // A small number for the component's class (from 1, the same for every instance of it),
+    // given at the first ask; lookups keep per-class answers by it.
+    uint32_t ClassIndex() const {
+        if (classIndex_ == 0) classIndex_ = IndexOfClass();
+        return classIndex_;
+    }
     bool HasAwoken() const { return awoken_; }
     bool HasStarted() const { return started_; }
     bool IsBeingDestroyed() const { return destroying_; }
@@ -130,6 +138,7 @@ private:
     friend class SceneObject;
     friend class World;
     void ReportFailure(const char* call, const char* what);
+    uint32_t IndexOfClass() const;
 
     SceneObject* owner_ = nullptr;
     ComponentKind kind_ = ComponentKind::Other;
@@ -139,6 +148,10 @@ private:
     bool enableCalled_ = false;  // OnEnable has run and OnDisable has not
     bool destroying_ = false;
     bool startQueued_ = false;
+    // Per-frame calls found empty (the base versions ran), skipped by the world.
+    static constexpr uint8_t kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4;
+    uint8_t idleCalls_ = 0;
+    mutable uint32_t classIndex_ = 0;
     size_t registryIndex_ = static_cast<size_t>(-1);
     std::vector<uint64_t> routines_;
 };

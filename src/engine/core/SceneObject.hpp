@@ -142,7 +142,16 @@ private:
             // No class derives from T: its kind alone tells, without a cast.
             return c->Kind() == T::kKind ? static_cast<T*>(c) : nullptr;
         } else {
-            return dynamic_cast<T*>(c);
+            // Whether a class is a T is the same for all its instances: once a class is known not
+            // to be one, its components are passed over without a cast (a failed cast compares
+            // type names all along the hierarchy). Lookups run on the world's thread.
+            static std::vector<uint8_t> verdicts;  // by class index: 0 unknown, 1 a T, 2 not
+            const uint32_t index = c->ClassIndex();
+            if (index < verdicts.size() && verdicts[index] == 2) return nullptr;
+            T* t = dynamic_cast<T*>(c);
+            if (index >= verdicts.size()) verdicts.resize(index + 1, 0);
+            verdicts[index] = t != nullptr ? 1 : 2;
+            return t;
         }
     }
 

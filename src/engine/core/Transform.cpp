@@ -21,8 +21,11 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 void Transform::MarkDirty() {
-    if (dirty_) return;  // descendants of a dirty transform are dirty already
+    // Descendants of a transform whose caches are both dirty are dirty already: a cache is
+    // filled only after the parent's.
+    if (dirty_ && rotationDirty_) return;
     dirty_ = true;
+    rotationDirty_ = true;
     ++changeStamp_;
     for (const auto& child : GetSceneObject()->Children()) child->GetTransform().MarkDirty();
 }
@@ -77,8 +80,12 @@ void Transform::SetPosition(const glm::vec3& position) {
 }
 
 glm::quat Transform::GetRotation() const {
-    Transform* parent = GetParent();
-    return parent ? glm::normalize(parent->GetRotation() * localRotation_) : localRotation_;
+    if (rotationDirty_) {
+        Transform* parent = GetParent();
+        worldRotation_ = parent ? glm::normalize(parent->GetRotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {

@@ -106,6 +106,9 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 worldMatrix_{1.0f};
     mutable bool dirty_ = true;
+    // The world rotation, kept like the matrix and marked dirty with it.
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool rotationDirty_ = true;
     uint64_t changeStamp_ = 1;
 };
 

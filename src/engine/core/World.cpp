@@ -74,7 +74,10 @@ void World::Tick(float realDeltaTime) {
     int steps = clock_.BeginFrame(realDeltaTime);
     for (int s = 0; s < steps; ++s) {
         clock_.BeginFixedStep();
-        ForEachActive([](Component& c) { c.Guard("FixedUpdate", [&c] { c.FixedUpdate(); }); });
+        ForEachActive([](Component& c) {
+            if ((c.idleCalls_ & Component::kIdleFixedUpdate) == 0)
+                c.Guard("FixedUpdate", [&c] { c.FixedUpdate(); });
+        });
         const auto physicsStart = TimeClock::now();
         ForEachSystem([this](WorldSystem& system) { system.PhysicsStep(*this, clock_.FixedDeltaTime()); });
         physics += TimeClock::now() - physicsStart;
@@ -82,9 +85,13 @@ void World::Tick(float realDeltaTime) {
     }
 
     RunPendingStarts();
-    ForEachActive([](Component& c) { c.Guard("Update", [&c] { c.Update(); }); });
+    ForEachActive([](Component& c) {
+        if ((c.idleCalls_ & Component::kIdleUpdate) == 0) c.Guard("Update", [&c] { c.Update(); });
+    });
     ResumeRoutines(RoutinePhase::Update);
-    ForEachActive([](Component& c) { c.Guard("LateUpdate", [&c] { c.LateUpdate(); }); });
+    ForEachActive([](Component& c) {
+        if ((c.idleCalls_ & Component::kIdleLateUpdate) == 0) c.Guard("LateUpdate", [&c] { c.LateUpdate(); });
+    });
     ForEachSystem([this](WorldSystem& system) { system.LateFrame(*this); });
 
     const auto renderStart = TimeClock::now();

@@ -45,6 +45,20 @@ public:
     using Recorder::Recorder;
 };
 
+// Each overrides one per-frame call: the others are empty and skipped after their first run.
+struct OnlyUpdate : Component {
+    int calls = 0;
+    void Update() override { ++calls; }
+};
+struct OnlyLateUpdate : Component {
+    int calls = 0;
+    void LateUpdate() override { ++calls; }
+};
+struct OnlyFixedUpdate : Component {
+    int calls = 0;
+    void FixedUpdate() override { ++calls; }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { gCalls.clear(); }
@@ -62,6 +76,40 @@ TEST_F(LifecycleTest, AddingToActiveObjectAwakensAndEnablesAtOnceAndStartsBefore
     world.Tick(0.016f);
     world.Tick(0.016f);
     EXPECT_EQ(gCalls, (Calls{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:Update"}));
+}
+
+TEST_F(LifecycleTest, EachPerFrameCallReachesTheComponentsThatHaveOne) {
+    SceneObject* a = world.CreateObject("A");
+    auto* update = a->AddComponent<OnlyUpdate>();
+    auto* late = a->AddComponent<OnlyLateUpdate>();
+    auto* fixed = a->AddComponent<OnlyFixedUpdate>();
+    for (int i = 0; i < 5; ++i) world.Tick(0.02f);  // one physics step a frame
+    EXPECT_EQ(update->calls, 5);
+    EXPECT_EQ(late->calls, 5);
+    EXPECT_EQ(fixed->calls, 4);  // the first frame's step comes before the start
+    // Re-enabled after a pause, a component still gets its call.
+    update->SetEnabled(false);
+    world.Tick(0.02f);
+    update->SetEnabled(true);
+    world.Tick(0.02f);
+    EXPECT_EQ(update->calls, 6);
+}
+
+TEST_F(LifecycleTest, LookupsByABaseAndByAClassKeepTheirOwnAnswers) {
+    SceneObject* a = world.CreateObject("A");
+    auto* plain = a->AddComponent<OnlyUpdate>();
+    auto* derived = a->AddComponent<OtherRecorder>();
+    for (int i = 0; i < 2; ++i) {  // the second time from the kept answers
+        EXPECT_EQ(a->GetComponent<OnlyLateUpdate>(), nullptr);
+        EXPECT_EQ(a->GetComponent<Recorder>(), derived);
+        EXPECT_EQ(a->GetComponent<OtherRecorder>(), derived);
+        EXPECT_EQ(a->GetComponent<OnlyUpdate>(), plain);
+    }
+    SceneObject* b = world.CreateObject("B");
+    auto* base = b->AddComponent<Recorder>();
+    EXPECT_EQ(b->GetComponent<OtherRecorder>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Recorder>(), base);
+    EXPECT_EQ(a->GetComponent<Recorder>(), derived);
 }
 
 TEST_F(LifecycleTest, InactiveObjectRunsNothingUntilActivated) {

@@ -50,6 +50,26 @@ TEST(Transform, WorldPlacementComposesThroughParents) {
                p, "direction round trip");
 }
 
+TEST(Transform, KeptWorldRotationFollowsEveryChangeAbove) {
+    World world;
+    SceneObject* parent = world.CreateObject("P");
+    SceneObject* child = world.CreateObject("C", parent);
+    SceneObject* grandchild = world.CreateObject("G", child);
+    Transform& g = grandchild->GetTransform();
+    // Each step reads only the rotation (the matrices stay dirty), then changes one level.
+    parent->GetTransform().SetLocalRotation(Math::Euler(0, 10, 0));
+    ExpectNear(g.Forward(), Math::Euler(0, 10, 0) * glm::vec3(0, 0, 1), "parent turned");
+    parent->GetTransform().SetLocalRotation(Math::Euler(0, 50, 0));
+    ExpectNear(g.Forward(), Math::Euler(0, 50, 0) * glm::vec3(0, 0, 1), "parent turned again");
+    child->GetTransform().SetLocalRotation(Math::Euler(0, 40, 0));
+    ExpectNear(g.Forward(), {1, 0, 0}, "child turned");
+    // Read through the matrix too, then a new parent.
+    ExpectNear(g.TransformDirection({0, 0, 1}), glm::vec3(g.LocalToWorldMatrix() * glm::vec4(0, 0, 1, 0)),
+               "rotation and matrix agree");
+    grandchild->GetTransform().SetParent(nullptr, false);
+    ExpectNear(g.Forward(), {0, 0, 1}, "a root keeps its own rotation");
+}
+
 TEST(Transform, ReparentingKeepsWorldOrLocalValues) {
     struct Case {
         bool worldStays;
