@@ -6,7 +6,8 @@
 
 namespace QEL::Toolkit {
 
-void AudioManager::Awake() {
+void AudioManager::Start() {
+    // After the scene's activation pass: a new root made while it runs would be activated twice.
     if (Engine::World* world = GetWorld()) SFXVoices::Prepare(*world);
 }
 

@@ -48,7 +48,7 @@ public:
 
 protected:
     // Makes the scene's reused effect voices (SFXVoices), so that effects played later create none.
-    void Awake() override;
+    void Start() override;
     // Disabling ends the component's routines, the fade with them.
     void OnDisable() override { crossFadeCoroutine = {}; }
 

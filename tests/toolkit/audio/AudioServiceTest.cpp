@@ -223,9 +223,10 @@ TEST_F(SFXTest, VoicesAreLentAndGivenBack) {
     EXPECT_EQ(parent->ChildCount(), 1u);
 }
 
-// The game's audio manager makes the scene's voice set when it is created.
+// The game's audio manager makes the scene's voice set before its first frame.
 TEST_F(SFXTest, TheAudioManagerMakesTheVoices) {
     world.CreateObject("Audio")->AddComponent<AudioManager>();
+    world.Tick(kFrame);
     QEL::Toolkit::SFXVoices* voices = QEL::Toolkit::SFXVoices::Instance();
     ASSERT_NE(voices, nullptr);
     EXPECT_EQ(voices->GetWorld(), &world);
