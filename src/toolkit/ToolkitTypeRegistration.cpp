@@ -77,6 +77,7 @@ void RegisterToolkitTypes() {
     // audio
     Engine::RegisterType<SFX>();
     Engine::RegisterType<SFXInstance>();
+    Engine::RegisterType<SFXVoices>();
     Engine::RegisterType<AudioManager>();
     Engine::RegisterType<ButtonSoundsController>();
     Engine::RegisterType<ButtonClickSound>();
