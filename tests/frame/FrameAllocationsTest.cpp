@@ -239,7 +239,7 @@ TEST(FrameAllocations, TheDrawListKeepsItsStorage) {
     for (size_t i = 1; i < list.opaque.size(); ++i) {
         const Engine::DrawItem& a = list.opaque[i - 1];
         const Engine::DrawItem& b = list.opaque[i];
-        if (a.material == b.material) {
+        if (a.material == b.material && a.depth == b.depth) {
             EXPECT_LT(a.sequence, b.sequence);
         }
     }

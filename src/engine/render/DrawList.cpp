@@ -129,6 +129,7 @@ struct Walker {
             mesh = coarse;
         }
         const size_t subMeshes = mesh->SubMeshCount();
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         for (size_t slot = 0; slot < renderer.MaterialCount(); ++slot) {
             const Material* material = renderer.GetSharedMaterialAt(slot);
             if (material == nullptr) material = Material::Default();
@@ -144,6 +145,7 @@ struct Walker {
             item.depth = depth;
             item.queue = material->GetRenderQueue();
             item.sortingOrder = renderer.sortingOrder;
+            item.mirrored = mirrored;
             (item.queue >= RenderQueue::FirstTransparent ? list.transparent : list.opaque).push_back(item);
         }
     }
@@ -213,11 +215,28 @@ struct Walker {
 
 }  // namespace
 
+namespace {
+
+// A view clearing to a sky draws it as an opaque item of its own, sorted after the others.
+void AddSky(const ViewSetup& view, std::vector<DrawItem>& opaque) {
+    if (view.clearFlags != CameraClearFlags::Skybox || view.sky == nullptr ||
+        view.sky->Shader().kind != ShaderKind::Sky)
+        return;
+    DrawItem item;
+    item.material = view.sky;
+    item.queue = view.sky->GetRenderQueue();
+    item.sky = true;
+    opaque.push_back(item);
+}
+
+}  // namespace
+
 void FrameDrawList::Collect(const std::vector<SceneObject*>& roots, const ViewSetup& view) {
     Walker walker(view, *this);
     for (SceneObject* root : roots) {
         if (root != nullptr) walker.Walk(*root);
     }
+    AddSky(view, opaque);
     Sort();
 }
 
@@ -229,30 +248,73 @@ void FrameDrawList::Collect(const World& world, const ViewSetup& view) {
     for (const ParticleSystem* system : ParticleSystem::EnabledIn(world)) {
         if (!system->IsBeingDestroyed()) walker.AddParticles(*system);
     }
+    AddSky(view, opaque);
     Sort();
 }
+
+namespace {
+
+// A NaN depth (a broken matrix) sorts as 0: the order must stay strict for std::sort.
+float SortDepth(float depth) {
+    return std::isnan(depth) ? 0.0f : depth;
+}
+
+uint64_t MeshId(const DrawItem& item) {
+    return item.mesh ? item.mesh->GetInstanceID() : 0;
+}
+
+// Items of one group can share an instanced call (particles never do, but group all the same).
+bool SameGroup(const DrawItem& a, const DrawItem& b) {
+    return a.sky == b.sky && a.queue == b.queue && a.material == b.material && a.mesh == b.mesh &&
+           a.first == b.first && a.count == b.count && a.mirrored == b.mirrored;
+}
+
+}  // namespace
 
 void FrameDrawList::Sort() {
     // Stable through the collection order as the last key: a stable sort would take a buffer
     // from the heap every frame.
     for (uint32_t i = 0; i < opaque.size(); ++i) opaque[i].sequence = i;
     for (uint32_t i = 0; i < transparent.size(); ++i) transparent[i].sequence = i;
+    // Opaque, first into groups that can batch, each near to far...
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.sky != b.sky) return b.sky;
         if (a.queue != b.queue) return a.queue < b.queue;
         // Instance ids rather than addresses: the same order on every run.
         if (a.material != b.material) return a.material->GetInstanceID() < b.material->GetInstanceID();
-        uint64_t ma = a.mesh ? a.mesh->GetInstanceID() : 0;
-        uint64_t mb = b.mesh ? b.mesh->GetInstanceID() : 0;
+        const uint64_t ma = MeshId(a);
+        const uint64_t mb = MeshId(b);
         if (ma != mb) return ma < mb;
         if (a.first != b.first) return a.first < b.first;
+        if (a.count != b.count) return a.count < b.count;
+        if (a.mirrored != b.mirrored) return b.mirrored;
+        const float da = SortDepth(a.depth);
+        const float db = SortDepth(b.depth);
+        if (da != db) return da < db;
+        return a.sequence < b.sequence;
+    });
+    // ...then the groups near to far by their nearest item: what is drawn first hides what lies
+    // behind it from the pixel shader (the depth test runs before it).
+    for (uint32_t i = 0, group = 0; i < opaque.size(); ++i) {
+        if (i > 0 && !SameGroup(opaque[i - 1], opaque[i])) group = i;
+        opaque[i].group = group;
+        opaque[i].groupDepth = SortDepth(opaque[group].depth);
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.sky != b.sky) return b.sky;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.groupDepth != b.groupDepth) return a.groupDepth < b.groupDepth;
+        if (a.group != b.group) return a.group < b.group;
+        const float da = SortDepth(a.depth);
+        const float db = SortDepth(b.depth);
+        if (da != db) return da < db;
         return a.sequence < b.sequence;
     });
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        // A NaN depth (a broken matrix) sorts as 0: the order must stay strict for std::sort.
-        const float da = std::isnan(a.depth) ? 0.0f : a.depth;
-        const float db = std::isnan(b.depth) ? 0.0f : b.depth;
+        const float da = SortDepth(a.depth);
+        const float db = SortDepth(b.depth);
         if (da != db) return da > db;
         return a.sequence < b.sequence;
     });
@@ -261,13 +323,9 @@ void FrameDrawList::Sort() {
 
 namespace {
 
-bool Mirrored(const DrawItem& item) {
-    return glm::determinant(glm::mat3(item.model)) < 0.0f;
-}
-
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
     return a.mesh != nullptr && a.mesh == b.mesh && a.material == b.material && a.first == b.first &&
-           a.count == b.count && Mirrored(a) == Mirrored(b);
+           a.count == b.count && a.mirrored == b.mirrored;
 }
 
 void BatchList(const std::vector<DrawItem>& items, std::vector<DrawBatch>& batches, bool batching) {

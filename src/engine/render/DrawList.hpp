@@ -1,7 +1,9 @@
 // What one view draws, gathered without any graphics API: the view and lighting set-up, the
 // visible mesh draws split into opaque and transparent (sorted), and particle quads built facing
 // the view. Consecutive draws of one mesh part with one material (facing the same way) form a batch
-// that the backend draws instanced. The rendering backend only has to execute it.
+// that the backend draws instanced. Opaque batches go near to far and the sky after them, at the
+// far plane, so a software rasteriser shades as few hidden pixels as it can. The rendering backend
+// only has to execute it.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +63,11 @@ struct DrawItem {
     int queue = 0;
     int sortingOrder = 0;
     uint32_t sequence = 0;  // place in the collection: the last tie-break, so sorting needs no buffer
+    bool mirrored = false;  // the model matrix turns the faces around
+    bool sky = false;       // the view's sky (no mesh): drawn where nothing opaque lies
+    // The opaque sort's batch: its first item and that item's depth (the batch's nearest).
+    uint32_t group = 0;
+    float groupDepth = 0.0f;
 };
 
 // A run of items drawn by one instanced call (particles: always one item).
@@ -74,7 +81,9 @@ struct FrameDrawList {
     // stand-in, if they have one.
     static constexpr float kCoarseBelowPixels = 6.0f;
 
-    std::vector<DrawItem> opaque;          // by queue, then material, mesh and mesh part
+    // By queue, then batches (material, mesh part, winding) near to far by their nearest item,
+    // each batch near to far; the sky last.
+    std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;     // by queue, sorting order, then far to near
     std::vector<DrawBatch> opaqueBatches;  // covering opaque in order
     std::vector<DrawBatch> transparentBatches;
@@ -86,7 +95,7 @@ struct FrameDrawList {
 
     void Clear();
     // Gathers the enabled renderers and particle systems under the roots (active objects only)
-    // that the view can see.
+    // that the view can see, and the view's sky when it clears to one.
     void Collect(const std::vector<SceneObject*>& roots, const ViewSetup& view);
     // The same for a whole world, from its lists of enabled renderers and particle systems (no
     // walk of the scene).

@@ -48,7 +48,18 @@ struct GpuTexture final : GpuObject {
     }
 };
 
-enum SurfaceFlags : uint32_t { kLit = 1, kTint = 2, kEmission = 4, kColorAdd = 8 };
+// Each flag compiles a part of the surface shader in; what a material leaves out costs its pixels
+// nothing (a software rasteriser pays for every instruction of every pixel).
+enum SurfaceFlags : uint32_t {
+    kLit = 1,
+    kTint = 2,
+    kEmission = 4,
+    kColorAdd = 8,
+    kMainTexture = 16,  // without one the white texture would multiply by 1
+    kRim = 32,          // a rim colour that adds something
+    kFog = 64,
+    kAdditive = 128,  // fog darkens an additive colour instead of mixing it to the fog's
+};
 
 // Shaders keep to the OpenGL ES 3.00 subset, which desktop core contexts compile as well.
 const char* kSurfaceVertex = R"(
@@ -103,11 +114,14 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, on
-uniform float uAdditive;
+uniform vec2 uFog;  // start, end
 out vec4 fragColor;
 void main() {
+#ifdef MAIN_TEXTURE
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
+#else
+    vec4 albedo = uColor * vColor;
+#endif
 #ifdef TINT
     albedo *= uTint;
 #endif
@@ -120,36 +134,44 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     color = albedo.rgb * (uAmbient + uLightColor * diffuse);
+#ifdef RIM
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), uRimPower);
     color += uRim.rgb * (uRim.a * rim);
 #endif
+#endif
 #ifdef EMISSION
     color += uEmission.rgb * texture(uEmissionMap, vUv).rgb;
 #endif
-    if (uFog.z > 0.5) {
-        float visible = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-        color = uAdditive > 0.5 ? color * visible : mix(uFogColor, color, visible);
-    }
+#ifdef FOG
+    float visible = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+#ifdef ADDITIVE
+    color *= visible;
+#else
+    color = mix(uFogColor, color, visible);
+#endif
+#endif
     fragColor = vec4(color, albedo.a);
 }
 )";
 
+// The view direction through each corner: it varies linearly across the screen, so the
+// interpolation gives every pixel its own without a matrix product there.
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat3 uCameraRotation;
+uniform vec2 uTanHalf;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    vDirection = uCameraRotation * vec3(p * uTanHalf, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 // The gradient runs with the elevation from the bottom colour through the horizon to the top;
-// the panorama (equirectangular) is tinted by it.
+// the panorama (equirectangular, only when the sky has a texture) is tinted by it.
 const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat3 uCameraRotation;
-uniform vec2 uTanHalf;
+in vec3 vDirection;
 uniform vec4 uSky1;
 uniform vec4 uSky2;
 uniform vec4 uSky3;
@@ -157,11 +179,14 @@ uniform vec4 uMainST;
 uniform sampler2D uMainTex;
 out vec4 fragColor;
 void main() {
-    vec3 dir = normalize(uCameraRotation * vec3(vNdc.x * uTanHalf.x, vNdc.y * uTanHalf.y, 1.0));
+    vec3 dir = normalize(vDirection);
     float elevation = asin(clamp(dir.y, -1.0, 1.0)) / 1.5707963;
     vec3 gradient = elevation >= 0.0 ? mix(uSky2.rgb, uSky1.rgb, elevation) : mix(uSky2.rgb, uSky3.rgb, -elevation);
+#ifdef PANORAMA
     vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, elevation * 0.5 + 0.5) * uMainST.xy + uMainST.zw;
-    fragColor = vec4(gradient * textureLod(uMainTex, uv, 0.0).rgb, 1.0);
+    gradient *= textureLod(uMainTex, uv, 0.0).rgb;
+#endif
+    fragColor = vec4(gradient, 1.0);
 }
 )";
 
@@ -212,7 +237,7 @@ struct GLDevice::Program {
     GLint view = -1, viewProjection = -1, mainST = -1;
     GLint color = -1, tint = -1, colorAdd = -1, emission = -1, rim = -1, rimPower = -1;
     GLint lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1;
-    GLint fogColor = -1, fog = -1, additive = -1, mainTex = -1, emissionMap = -1;
+    GLint fogColor = -1, fog = -1, mainTex = -1, emissionMap = -1;
     GLint cameraRotation = -1, tanHalf = -1, sky1 = -1, sky2 = -1, sky3 = -1;
 
     ~Program() {
@@ -334,9 +359,11 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
     glBindVertexArray(0);
 
     device->skyProgram_.reset(device->BuildProgram(kSkyVertex, kSkyFragment, "", "Sky"));
+    device->panoramaProgram_.reset(
+        device->BuildProgram(kSkyVertex, kSkyFragment, "#define PANORAMA\n", "Sky panorama"));
     device->lineProgram_.reset(device->BuildProgram(kLineVertex, kLineFragment, "", "Lines"));
-    if (device->skyProgram_ == nullptr || device->lineProgram_ == nullptr ||
-        device->SurfaceProgram(kLit) == nullptr) {
+    if (device->skyProgram_ == nullptr || device->panoramaProgram_ == nullptr ||
+        device->lineProgram_ == nullptr || device->SurfaceProgram(kLit) == nullptr) {
         error = "the built-in shaders do not compile on " + device->description_;
         return nullptr;
     }
@@ -349,6 +376,7 @@ GLDevice::~GLDevice() {
     }
     programs_.clear();
     skyProgram_.reset();
+    panoramaProgram_.reset();
     lineProgram_.reset();
     const GLuint vaos[] = {emptyVao_, particleVao_, lineVao_};
     glDeleteVertexArrays(3, vaos);
@@ -401,7 +429,6 @@ GLDevice::Program* GLDevice::BuildProgram(const char* vertex, const char* fragme
     p->cameraPosition = at("uCameraPosition");
     p->fogColor = at("uFogColor");
     p->fog = at("uFog");
-    p->additive = at("uAdditive");
     p->mainTex = at("uMainTex");
     p->emissionMap = at("uEmissionMap");
     p->cameraRotation = at("uCameraRotation");
@@ -423,6 +450,10 @@ GLDevice::Program* GLDevice::SurfaceProgram(uint32_t flags) {
     if (flags & kTint) defines += "#define TINT\n";
     if (flags & kEmission) defines += "#define EMISSION\n";
     if (flags & kColorAdd) defines += "#define COLOR_ADD\n";
+    if (flags & kMainTexture) defines += "#define MAIN_TEXTURE\n";
+    if (flags & kRim) defines += "#define RIM\n";
+    if (flags & kFog) defines += "#define FOG\n";
+    if (flags & kAdditive) defines += "#define ADDITIVE\n";
     Program* p = BuildProgram(kSurfaceVertex, kSurfaceFragment, defines, "Surface");
     // A failed build is remembered too, so it is reported once.
     programs_[flags].reset(p);
@@ -530,7 +561,8 @@ void GLDevice::BindTarget(const ViewSetup& view) {
 }
 
 void GLDevice::DrawSky(const ViewSetup& view, const Material& sky, RenderStats& stats) {
-    Program& p = *skyProgram_;
+    const Texture* panorama = sky.GetTexture("_MainTex");
+    Program& p = panorama != nullptr ? *panoramaProgram_ : *skyProgram_;
     glUseProgram(p.id);
     glm::mat3 rotation = glm::mat3_cast(view.rotation);
     glUniformMatrix3fv(p.cameraRotation, 1, GL_FALSE, glm::value_ptr(rotation));
@@ -542,12 +574,16 @@ void GLDevice::DrawSky(const ViewSetup& view, const Material& sky, RenderStats& 
     glm::vec2 scale = sky.GetTextureScale("_MainTex");
     glm::vec2 offset = sky.GetTextureOffset("_MainTex");
     glUniform4f(p.mainST, scale.x, scale.y, offset.x, offset.y);
-    BindTexture(sky.GetTexture("_MainTex"), 0);
-    glDisable(GL_DEPTH_TEST);
+    if (panorama != nullptr) BindTexture(panorama, 0);
+    // Drawn after the opaque objects at the far plane: only pixels nothing covers pass the depth
+    // test, so hidden ones are not shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
     ++stats.drawCalls;
     ++stats.triangles;
 }
@@ -613,12 +649,30 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<D
         const uint32_t instance = nextInstance;
         if (item.mesh != nullptr) nextInstance += batch.count;
         const Material& m = *item.material;
+        if (item.sky) {
+            DrawSky(view, m, stats);
+            current = nullptr;
+            lastMaterial = nullptr;
+            lastMesh = nullptr;
+            continue;
+        }
         if (m.Shader().kind != ShaderKind::Surface) continue;
+        const Texture* main = m.GetTexture("_MainTex");
+        if (main == nullptr) {
+            const ShaderProperty* declared = m.Shader().Find("_MainTex");
+            if (declared && declared->defaultTexture == DefaultTexture::SoftCircle)
+                main = Texture::SoftCircle();
+        }
+        const Color rim = m.HasProperty("_RimColor") ? m.GetColor("_RimColor") : Color::Clear();
         uint32_t flags = 0;
         if (m.Shader().lit) flags |= kLit;
         if (m.HasProperty("_TintColor")) flags |= kTint;
         if (m.HasProperty("_ColorAdd")) flags |= kColorAdd;
         if (m.HasProperty("_EmissionColor") && m.IsKeywordEnabled("_EMISSION")) flags |= kEmission;
+        if (main != nullptr) flags |= kMainTexture;
+        if (rim.a != 0.0f && (rim.r != 0.0f || rim.g != 0.0f || rim.b != 0.0f)) flags |= kRim;
+        if (lighting.fog) flags |= kFog;
+        if (lighting.fog && m.GetBlendMode() == BlendMode::Additive) flags |= kAdditive;
         Program* p = SurfaceProgram(flags);
         if (p == nullptr) continue;
         if (p != current) {
@@ -635,7 +689,7 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<D
                             lighting.lightColor.b);
                 glUniform3f(p->ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
                 glUniform3f(p->fogColor, lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
-                glUniform3f(p->fog, lighting.fogStart, lighting.fogEnd, lighting.fog ? 1.0f : 0.0f);
+                glUniform2f(p->fog, lighting.fogStart, lighting.fogEnd);
             }
         }
         if (&m != lastMaterial) {
@@ -644,20 +698,13 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<D
             SetColor(p->tint, m.GetColor("_TintColor"));
             SetColor(p->colorAdd, m.GetColor("_ColorAdd"));
             SetColor(p->emission, m.GetColor("_EmissionColor"));
-            SetColor(p->rim, m.HasProperty("_RimColor") ? m.GetColor("_RimColor") : Color::Clear());
+            SetColor(p->rim, rim);
             glUniform1f(p->rimPower,
                         m.HasProperty("_RimPower") ? std::max(0.01f, m.GetFloat("_RimPower")) : 1.0f);
             glm::vec2 scale = m.GetTextureScale("_MainTex");
             glm::vec2 offset = m.GetTextureOffset("_MainTex");
             glUniform4f(p->mainST, scale.x, scale.y, offset.x, offset.y);
-            glUniform1f(p->additive, m.GetBlendMode() == BlendMode::Additive ? 1.0f : 0.0f);
-            const Texture* main = m.GetTexture("_MainTex");
-            if (main == nullptr) {
-                const ShaderProperty* declared = m.Shader().Find("_MainTex");
-                if (declared && declared->defaultTexture == DefaultTexture::SoftCircle)
-                    main = Texture::SoftCircle();
-            }
-            BindTexture(main, 0);
+            if (main != nullptr) BindTexture(main, 0);
             if (flags & kEmission) BindTexture(m.GetTexture("_EmissionMap"), 1);
             if (transparent) {
                 if (m.GetBlendMode() == BlendMode::Additive) {
@@ -709,8 +756,6 @@ void GLDevice::DrawView(const ViewSetup& view, const LightingSetup& lighting, co
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_BLEND);
-    const bool sky = view.clearFlags == CameraClearFlags::Skybox && view.sky != nullptr &&
-                     view.sky->Shader().kind == ShaderKind::Sky;
     switch (view.clearFlags) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor:
@@ -723,8 +768,6 @@ void GLDevice::DrawView(const ViewSetup& view, const LightingSetup& lighting, co
         case CameraClearFlags::Nothing:
             break;
     }
-    if (sky) DrawSky(view, *view.sky, stats);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);

@@ -66,6 +66,7 @@ private:
     std::string description_;
     std::map<uint32_t, std::unique_ptr<Program>> programs_;
     std::unique_ptr<Program> skyProgram_;
+    std::unique_ptr<Program> panoramaProgram_;  // the sky with a texture
     std::unique_ptr<Program> lineProgram_;
     uint32_t emptyVao_ = 0;
     uint32_t particleVao_ = 0;

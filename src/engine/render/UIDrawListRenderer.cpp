@@ -1,5 +1,7 @@
 #include "engine/render/UIDrawListRenderer.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <unordered_map>
 
@@ -74,21 +76,42 @@ struct UIDrawListRenderer::GL {
         uint64_t version = 0;
         Ref<Texture> texture;  // reads as empty once the texture is gone
     };
+    // A frame's lists go up in one upload into the next buffers of a ring, written in place: a
+    // frame still queued keeps its own, and the driver allocates no new storage every frame.
+    static constexpr int kRing = 3;
+
     GLuint program = 0;
     GLint toClip = -1;
     GLint sampler = -1;
     GLint distanceField = -1;
-    GLuint vao = 0;
-    GLuint vbo = 0;
-    GLuint ibo = 0;
+    std::array<GLuint, kRing> vao{};
+    std::array<GLuint, kRing> vbo{};
+    std::array<GLuint, kRing> ibo{};
+    std::array<size_t, kRing> vboBytes{};
+    std::array<size_t, kRing> iboBytes{};
+    int slot = 0;
+    // The frame's lists one after another (indices moved past the lists before), and where each
+    // list's indices start; kept so that a frame allocates nothing.
+    std::vector<UIVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<uint32_t> listFirst;
     std::unordered_map<const Texture*, TextureCopy> textures;
 
     ~GL() {
         for (auto& [key, copy] : textures) glDeleteTextures(1, &copy.name);
-        glDeleteBuffers(1, &vbo);
-        glDeleteBuffers(1, &ibo);
-        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(kRing, vbo.data());
+        glDeleteBuffers(kRing, ibo.data());
+        glDeleteVertexArrays(kRing, vao.data());
         glDeleteProgram(program);
+    }
+
+    // Writes into the bound buffer of `target`, growing it (doubling) only when it is too small.
+    static void Upload(GLenum target, size_t& capacity, const void* data, size_t bytes) {
+        if (bytes > capacity) {
+            capacity = std::max({bytes, capacity * 2, size_t{16384}});
+            glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
     }
 
     GLuint Bind(const Texture& texture) {
@@ -172,43 +195,40 @@ std::unique_ptr<UIDrawListRenderer> UIDrawListRenderer::Create(std::string& erro
     gl.sampler = glGetUniformLocation(gl.program, "uTexture");
     gl.distanceField = glGetUniformLocation(gl.program, "uDistanceField");
 
-    glGenVertexArrays(1, &gl.vao);
-    glGenBuffers(1, &gl.vbo);
-    glGenBuffers(1, &gl.ibo);
-    glBindVertexArray(gl.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo);
+    glGenVertexArrays(GL::kRing, gl.vao.data());
+    glGenBuffers(GL::kRing, gl.vbo.data());
+    glGenBuffers(GL::kRing, gl.ibo.data());
     const auto stride = static_cast<GLsizei>(sizeof(UIVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UIVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    for (int i = 0; i < GL::kRing; ++i) {
+        glBindVertexArray(gl.vao[i]);
+        glBindBuffer(GL_ARRAY_BUFFER, gl.vbo[i]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo[i]);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UIVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    }
     glBindVertexArray(0);
     return renderer;
 }
 
-void UIDrawListRenderer::DrawList(const UIDrawList& list, const glm::mat4& toClip) {
+void UIDrawListRenderer::DrawList(const UIDrawList& list, const glm::mat4& toClip, uint32_t firstIndex) {
     if (list.commands.empty()) return;
     GL& gl = *gl_;
-    glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)),
-                 list.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
     glUniformMatrix4fv(gl.toClip, 1, GL_FALSE, glm::value_ptr(toClip));
     for (const UIDrawCommand& command : list.commands) {
         if (command.indexCount == 0) continue;
         glActiveTexture(GL_TEXTURE0);
         gl.Bind(command.texture ? *command.texture : *Texture::White());
         glUniform1i(gl.distanceField, command.shading == UIShading::DistanceField ? 1 : 0);
-        glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(firstIndex + command.firstIndex) *
+                                               sizeof(uint32_t)));
         ++drawCalls_;
     }
 }
@@ -226,7 +246,25 @@ void UIDrawListRenderer::DrawUI(const UIFrame& frame) {
     glDepthMask(GL_FALSE);
     glUseProgram(gl.program);
     glUniform1i(gl.sampler, 0);
-    glBindVertexArray(gl.vao);
+
+    gl.vertices.clear();
+    gl.indices.clear();
+    gl.listFirst.clear();
+    for (const UIDrawList& list : frame.lists) {
+        gl.listFirst.push_back(static_cast<uint32_t>(gl.indices.size()));
+        const auto base = static_cast<uint32_t>(gl.vertices.size());
+        gl.vertices.insert(gl.vertices.end(), list.vertices.begin(), list.vertices.end());
+        for (uint32_t index : list.indices) gl.indices.push_back(base + index);
+    }
+    gl.slot = (gl.slot + 1) % GL::kRing;
+    glBindVertexArray(gl.vao[gl.slot]);
+    if (!gl.indices.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, gl.vbo[gl.slot]);
+        GL::Upload(GL_ARRAY_BUFFER, gl.vboBytes[gl.slot], gl.vertices.data(),
+                   gl.vertices.size() * sizeof(UIVertex));
+        GL::Upload(GL_ELEMENT_ARRAY_BUFFER, gl.iboBytes[gl.slot], gl.indices.data(),
+                   gl.indices.size() * sizeof(uint32_t));
+    }
 
     std::optional<glm::mat4> worldToClip = worldToClip_;
     if (!worldToClip) {
@@ -235,14 +273,15 @@ void UIDrawListRenderer::DrawUI(const UIFrame& frame) {
     }
     const glm::mat4 screenToClip = glm::ortho(0.0f, static_cast<float>(frame.screenWidth), 0.0f,
                                               static_cast<float>(frame.screenHeight), -1.0f, 1.0f);
-    for (const UIDrawList& list : frame.lists) {
+    for (size_t i = 0; i < frame.lists.size(); ++i) {
+        const UIDrawList& list = frame.lists[i];
         if (list.worldSpace) {
             if (!worldToClip) continue;
             glEnable(GL_DEPTH_TEST);
-            DrawList(list, *worldToClip * list.localToWorld);
+            DrawList(list, *worldToClip * list.localToWorld, gl.listFirst[i]);
         } else {
             glDisable(GL_DEPTH_TEST);
-            DrawList(list, screenToClip);
+            DrawList(list, screenToClip, gl.listFirst[i]);
         }
     }
 

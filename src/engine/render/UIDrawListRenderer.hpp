@@ -5,6 +5,7 @@
 // textures only: render textures live on the 3D device and are not sampled here.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +35,8 @@ public:
 private:
     struct GL;
     UIDrawListRenderer();
-    void DrawList(const UIDrawList& list, const glm::mat4& toClip);
+    // Draws a list whose indices start at `firstIndex` of the frame's upload.
+    void DrawList(const UIDrawList& list, const glm::mat4& toClip, uint32_t firstIndex);
 
     std::unique_ptr<GL> gl_;
     std::optional<glm::mat4> worldToClip_;

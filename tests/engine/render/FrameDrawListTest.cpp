@@ -189,6 +189,38 @@ TEST_F(DrawListWorld, RepeatedPropsOfOneMeshAndMaterialAreBatched) {
     EXPECT_GT(list.transparent[0].depth, list.transparent[4].depth) << "still far to near";
 }
 
+// Opaque batches go near to far by their nearest item, each batch near to far inside, so that near
+// objects fill the depth buffer first; the sky of a view clearing to one comes after them all.
+TEST_F(DrawListWorld, OpaqueBatchesGoNearToFarAndTheSkyLast) {
+    std::shared_ptr<Material> other = Material::Create();
+    Box("A far", 40);
+    Box("A near", 10);
+    Box("B near", 5)->SetSharedMaterial(other.get());
+    Box("B far", 30)->SetSharedMaterial(other.get());
+    Box("A middle", 20);
+    std::shared_ptr<Material> sky = Material::Create("Sky");
+    RenderSettings settings;
+    settings.fog = false;
+    settings.skybox = sky.get();
+    ASSERT_EQ(Drawn(&settings), 6u);
+    std::vector<float> depths;
+    for (const DrawItem& item : list.opaque) {
+        if (!item.sky) depths.push_back(item.depth);
+    }
+    EXPECT_EQ(depths, (std::vector<float>{5, 30, 10, 20, 40}));
+    ASSERT_EQ(list.opaqueBatches.size(), 3u);
+    EXPECT_EQ(list.opaqueBatches[0].count, 2u);
+    EXPECT_EQ(list.opaqueBatches[1].count, 3u) << "one material and mesh still make one batch";
+    EXPECT_TRUE(list.opaque.back().sky);
+    EXPECT_EQ(list.opaque.back().material, sky.get());
+
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    EXPECT_EQ(Drawn(&settings), 5u) << "a view clearing to a colour draws no sky";
+    settings.skybox = Material::Create().get();
+    camera->clearFlags = CameraClearFlags::Skybox;
+    EXPECT_EQ(Drawn(&settings), 5u) << "a sky material of another shader is left out";
+}
+
 // A renderer's world bounds are kept between frames and follow every change that moves them: its
 // own placement, a parent's, a new parent, another mesh and new geometry of the same mesh.
 TEST_F(DrawListWorld, KeptBoundsFollowPlacementParentsAndMeshes) {

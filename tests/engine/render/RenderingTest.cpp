@@ -155,6 +155,36 @@ TEST_F(Offscreen, SkyGradientTopHorizonBottomAndItsPanorama) {
     EXPECT_TRUE(Near(Centre(Frame()), kBackground)) << "without a sky the background colour shows";
 }
 
+// The sky is drawn after the opaque objects, at the far plane: it shows only where nothing opaque
+// lies, near objects still cover far ones, and blended objects still draw over it. The picture is
+// the one a background of the sky's colour gives, pixel for pixel.
+TEST_F(Offscreen, SkyDrawnLastShowsOnlyWhereNothingOpaqueLies) {
+    const Color blue(0.0f, 0.0f, 1.0f), green(0.0f, 1.0f, 0.0f), skyColour(0.9f, 0.7f, 0.3f);
+    auto sky = Material::Create("Sky");
+    for (const char* property : {"_SkyColor1", "_SkyColor2", "_SkyColor3"})
+        sky->SetColor(property, skyColour);
+    settings->skybox = sky.get();
+    camera->clearFlags = CameraClearFlags::Skybox;
+    Add(PrimitiveType::Quad, {-1.5f, 0, 12}, Colored(kRed, "Unlit"), glm::vec3(3.0f));
+    Add(PrimitiveType::Quad, {0, 0, 5}, Colored(green, "Unlit"));
+    Add(PrimitiveType::Quad, {2, 0, 8}, Colored(Color(0.0f, 0.0f, 1.0f, 0.5f), "Transparent"));
+    const Image frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 8, 32), skyColour)) << "nothing there";
+    EXPECT_TRUE(Near(At(frame, 21, 32), kRed)) << "the far quad alone";
+    EXPECT_TRUE(Near(At(frame, 29, 32), green)) << "the near quad over the far one";
+    EXPECT_TRUE(Near(At(frame, 46, 32), Color(0.45f, 0.35f, 0.65f))) << "blended over the sky";
+
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = skyColour;
+    const Image plain = Frame();
+    ASSERT_EQ(plain.rgba.size(), frame.rgba.size());
+    int differing = 0;
+    for (size_t i = 0; i < frame.rgba.size(); ++i) {
+        if (std::abs(int(frame.rgba[i]) - int(plain.rgba[i])) > 1) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "channels differing by more than one step";
+}
+
 TEST_F(Offscreen, MainTextureScaleAndOffsetPlaceAndMirrorIt) {
     auto texture = Texture::Create(1, 2, "TopRedBottomBlue");
     texture->filterMode = FilterMode::Point;
@@ -462,5 +492,18 @@ TEST_F(Offscreen, UITrianglesOnScreenAndInTheWorld) {
         world->Tick(1.0f / 60.0f);
         ui->DrawUI({RenderTest::kSize, RenderTest::kSize, {c.list}});
         EXPECT_TRUE(Near(Centre(render->ReadScreenPixels()), c.expected)) << c.what;
+    }
+
+    // The lists of one frame go up together: each draws its own vertices, later ones on top.
+    UIDrawList right = quad(32.0f, kBlue, nullptr, UIShading::Textured);
+    for (UIVertex& v : right.vertices) v.position = {32.0f + v.position.x, v.position.y * 2.0f};
+    for (int n = 0; n < 4; ++n) {  // round the buffers kept from frame to frame
+        world->Tick(1.0f / 60.0f);
+        ui->DrawUI({RenderTest::kSize,
+                    RenderTest::kSize,
+                    {placed, quad(64.0f, kRed, nullptr, UIShading::Textured), right}});
+        const Image image = render->ReadScreenPixels();
+        EXPECT_TRUE(Near(At(image, 16, 32), kRed)) << "frame " << n;
+        EXPECT_TRUE(Near(At(image, 48, 32), kBlue)) << "frame " << n;
     }
 }
