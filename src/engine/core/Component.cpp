@@ -22,9 +22,15 @@ std::string Component::GetName() const {
 }
 
 uint32_t Component::IndexOfClass() const {
+    // By the type's record first, which hashes cheaply (every copy of a pooled template asks once);
+    // by the type's name where one class has records in two modules.
+    static std::unordered_map<const std::type_info*, uint32_t> byRecord;
     static std::unordered_map<std::type_index, uint32_t> indexes;
+    const std::type_info& type = typeid(*this);
+    if (const auto known = byRecord.find(&type); known != byRecord.end()) return known->second;
     const auto [it, added] =
-        indexes.try_emplace(std::type_index(typeid(*this)), static_cast<uint32_t>(indexes.size() + 1));
+        indexes.try_emplace(std::type_index(type), static_cast<uint32_t>(indexes.size() + 1));
+    byRecord.emplace(&type, it->second);
     return it->second;
 }
 

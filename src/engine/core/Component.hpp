@@ -73,7 +73,8 @@ protected:
     // Before the first per-frame call.
     virtual void Start() {}
     // The base versions only note that the class has nothing to do there, so that the world
-    // skips the call from then on (an override never calls them).
+    // takes this component, and every later one of its class, off that call's list (an override
+    // never calls them).
     virtual void Update() { idleCalls_ |= kIdleUpdate; }
     virtual void LateUpdate() { idleCalls_ |= kIdleLateUpdate; }
     // Every physics step, before the physics world steps.
@@ -148,11 +149,14 @@ private:
     bool enableCalled_ = false;  // OnEnable has run and OnDisable has not
     bool destroying_ = false;
     bool startQueued_ = false;
-    // Per-frame calls found empty (the base versions ran), skipped by the world.
+    // Per-frame calls found empty (the base versions ran), skipped by the world; bit 1 << n for
+    // the world's call list n.
     static constexpr uint8_t kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4;
     uint8_t idleCalls_ = 0;
     mutable uint32_t classIndex_ = 0;
     size_t registryIndex_ = static_cast<size_t>(-1);
+    // Slots in the world's per-call lists (Update, LateUpdate, FixedUpdate) while listed.
+    size_t callIndex_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
     std::vector<uint64_t> routines_;
 };
 

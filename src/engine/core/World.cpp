@@ -10,6 +10,13 @@ namespace Engine {
 namespace {
 World* gCurrent = nullptr;
 constexpr size_t kNoIndex = static_cast<size_t>(-1);
+
+// Per class (by its class index), the per-frame calls found empty: later components of the class
+// never join those lists. Never destroyed, like the registries (statics enable at exit).
+std::vector<uint8_t>& ClassIdleCalls() {
+    static auto* idle = new std::vector<uint8_t>();
+    return *idle;
+}
 }  // namespace
 
 World::World() : previousCurrent_(gCurrent) {
@@ -37,6 +44,35 @@ void World::ForEachActive(Fn&& fn) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = registry_[i];
         if (c != nullptr && c->started_) fn(*c);
+    }
+}
+
+template <World::CallKind kind>
+void World::RunCall() {
+    // As ForEachActive, over the components that have this call.
+    CallList& list = callLists_[kind];
+    constexpr auto idleBit = static_cast<uint8_t>(1u << kind);
+    const size_t count = list.items.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list.items[i];
+        if (c == nullptr || !c->started_) continue;
+        if constexpr (kind == kUpdateCall) {
+            c->Guard("Update", [c] { c->Update(); });
+        } else if constexpr (kind == kLateUpdateCall) {
+            c->Guard("LateUpdate", [c] { c->LateUpdate(); });
+        } else {
+            c->Guard("FixedUpdate", [c] { c->FixedUpdate(); });
+        }
+        // Still in its slot means still alive: a destroyed one was disabled first, and nothing
+        // else is ever put into a slot before a compaction.
+        if (list.items[i] != c || (c->idleCalls_ & idleBit) == 0) continue;
+        list.items[i] = nullptr;
+        ++list.holes;
+        c->callIndex_[kind] = kNoIndex;
+        std::vector<uint8_t>& classIdle = ClassIdleCalls();
+        const uint32_t cls = c->ClassIndex();
+        if (classIdle.size() <= cls) classIdle.resize(cls + 1, 0);
+        classIdle[cls] |= idleBit;
     }
 }
 
@@ -74,10 +110,7 @@ void World::Tick(float realDeltaTime) {
     int steps = clock_.BeginFrame(realDeltaTime);
     for (int s = 0; s < steps; ++s) {
         clock_.BeginFixedStep();
-        ForEachActive([](Component& c) {
-            if ((c.idleCalls_ & Component::kIdleFixedUpdate) == 0)
-                c.Guard("FixedUpdate", [&c] { c.FixedUpdate(); });
-        });
+        RunCall<kFixedUpdateCall>();
         const auto physicsStart = TimeClock::now();
         ForEachSystem([this](WorldSystem& system) { system.PhysicsStep(*this, clock_.FixedDeltaTime()); });
         physics += TimeClock::now() - physicsStart;
@@ -85,13 +118,9 @@ void World::Tick(float realDeltaTime) {
     }
 
     RunPendingStarts();
-    ForEachActive([](Component& c) {
-        if ((c.idleCalls_ & Component::kIdleUpdate) == 0) c.Guard("Update", [&c] { c.Update(); });
-    });
+    RunCall<kUpdateCall>();
     ResumeRoutines(RoutinePhase::Update);
-    ForEachActive([](Component& c) {
-        if ((c.idleCalls_ & Component::kIdleLateUpdate) == 0) c.Guard("LateUpdate", [&c] { c.LateUpdate(); });
-    });
+    RunCall<kLateUpdateCall>();
     ForEachSystem([this](WorldSystem& system) { system.LateFrame(*this); });
 
     const auto renderStart = TimeClock::now();
@@ -134,6 +163,15 @@ void World::EnableComponent(Component& c) {
     if (&c == &c.owner_->GetTransform()) return;  // the transform takes no calls
     c.registryIndex_ = registry_.size();
     registry_.push_back(&c);
+    const std::vector<uint8_t>& classIdle = ClassIdleCalls();
+    const uint32_t cls = c.ClassIndex();
+    if (cls < classIdle.size()) c.idleCalls_ |= classIdle[cls];
+    for (int kind = 0; kind < kCallKinds; ++kind) {
+        if ((c.idleCalls_ & (1u << kind)) != 0) continue;
+        CallList& list = callLists_[kind];
+        c.callIndex_[kind] = list.items.size();
+        list.items.push_back(&c);
+    }
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         pendingStart_.emplace_back(&c);
@@ -148,11 +186,32 @@ void World::DisableComponent(Component& c) {
         ++registryHoles_;
         c.registryIndex_ = kNoIndex;
     }
+    for (int kind = 0; kind < kCallKinds; ++kind) {
+        size_t& index = c.callIndex_[kind];
+        if (index == kNoIndex) continue;
+        callLists_[kind].items[index] = nullptr;
+        ++callLists_[kind].holes;
+        index = kNoIndex;
+    }
     StopAllRoutines(c);
     c.Guard("OnDisable", [&c] { c.OnDisable(); });
 }
 
 void World::CompactRegistry() {
+    // Closing up keeps the order, which is the order of the calls.
+    for (int kind = 0; kind < kCallKinds; ++kind) {
+        CallList& list = callLists_[kind];
+        if (list.holes == 0) continue;
+        size_t out = 0;
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            if (Component* c = list.items[i]) {
+                c->callIndex_[kind] = out;
+                list.items[out++] = c;
+            }
+        }
+        list.items.resize(out);
+        list.holes = 0;
+    }
     if (registryHoles_ == 0) return;
     size_t out = 0;
     for (size_t i = 0; i < registry_.size(); ++i) {

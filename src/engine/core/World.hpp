@@ -165,6 +165,10 @@ private:
     void RunPendingStarts();
     template <typename Fn>
     void ForEachActive(Fn&& fn);
+    // The per-frame calls, each walking only the components whose class has that call.
+    enum CallKind : uint8_t { kUpdateCall, kLateUpdateCall, kFixedUpdateCall, kCallKinds };
+    template <CallKind kind>
+    void RunCall();
     template <typename Fn>
     void ForEachSystem(Fn&& fn);
     void InsertSystem(std::unique_ptr<WorldSystem> system);
@@ -185,6 +189,13 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> registry_;
     size_t registryHoles_ = 0;
+    // Per call, the registered components that take it, in registry order; a component leaves a
+    // hole when disabled or found to have an empty call, closed up at the end of the frame.
+    struct CallList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    CallList callLists_[kCallKinds];
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     // Entries of ended routines, reused by the next starts.
