@@ -51,7 +51,8 @@ class Section:
         self.length = length
         self.children = []
         self.counts = {}
-        # Copies the section takes from the pools, by template: expected vehicles, every zombie.
+        # Copies the section takes from the pools at most, by template: every zombie, and a
+        # vehicle for each spawn point that may draw it.
         self.pooled = {}
 
     def take(self, name, count):
@@ -86,9 +87,8 @@ class Section:
         half = max(VEHICLES[n]["collider"][0][0] for n, _ in entries) / 2
         self.inside("spawn point", x - half, x + half, x)
         listing = [{"element": data(n), "weight": w} for n, w in entries]
-        total = sum(w for _, w in entries)
-        for n, w in entries:
-            self.take("vehicles/" + n, w / total)
+        for n in {n for n, _ in entries}:
+            self.take("vehicles/" + n, 1)
         (into if into is not None else self.children).append(node(self._name("Spawn"), (x, 0, z), components=[
             {"type": "SpawnVehicule", "listDataPrefab": listing}]))
 
@@ -405,6 +405,7 @@ def start_section():
     s.row("Cone", 34, (-0.6, 0.6))
     s.children.append(node("Starts", children=[node("Start0", (0, 0, 1))]))
     s.write([{"type": "StartSection", "startPositions": ref("Starts"), "section": ref("", "Section")}])
+    return s
 
 
 ZONE_LENGTH = 8.0
@@ -412,8 +413,10 @@ ZONE_COUNT = 10
 START_LENGTH = 40
 FINAL_LENGTH = 30 + ZONE_LENGTH * ZONE_COUNT + 20
 # The most sections a level lays (the progression's last entry, which serves every level from 101
-# on): the pools are preloaded for it, so no level grows them.
+# on); its verges set the decorations' preload.
 LONGEST_LEVEL = 12
+# The run's effects and the copies each pool holds, at most.
+EFFECTS = (("Hit", 8), ("HitHeavy", 4), ("HitZombie", 24), ("ShockWave", 2), ("Landing", 1))
 # The multiplier boards: width and height in metres, and how far they lean back from upright.
 LABEL_SIZE = (9.0, 2.6)
 LABEL_TILT = 60.0
@@ -469,6 +472,25 @@ def final_section():
     s.write()
 
 
+def level_table():
+    """The progression's levels: how many sections each lays and the difficulties it draws them
+    from, by weight (randomDiffPoolAlt for every other drawn section)."""
+    forced = ["easy_straight_cones", "easy_side_walkers", "crates_straight"]
+    return [
+        # The first level is hand-made: the tutorial on easy ground.
+        {"levelCount": 1, "sectionCount": 5, "pool": [], "alt": [], "forced": forced},
+        {"levelCount": 4, "sectionCount": 5, "pool": [(0, 3), (1, 1)], "alt": []},
+        {"levelCount": 10, "sectionCount": 6, "pool": [(0, 2), (1, 2)], "alt": [(1, 2), (2, 1)]},
+        {"levelCount": 15, "sectionCount": 7, "pool": [(1, 2), (2, 2)], "alt": [(0, 1), (1, 2)]},
+        {"levelCount": 20, "sectionCount": 8, "pool": [(1, 1), (2, 2), (3, 1)], "alt": [(1, 2), (2, 1)]},
+        {"levelCount": 25, "sectionCount": 9, "pool": [(2, 2), (3, 2), (4, 1)], "alt": [(1, 1), (2, 2)]},
+        {"levelCount": 25, "sectionCount": 10, "pool": [(2, 1), (3, 2), (4, 2)],
+         "alt": [(1, 1), (2, 2), (3, 1)]},
+        # From level 101 on, the last entry serves every level.
+        {"levelCount": 1, "sectionCount": LONGEST_LEVEL, "pool": [(3, 2), (4, 3)], "alt": [(2, 2), (3, 1)]},
+    ]
+
+
 def progression(sections):
     by_diff = {}
     for s in sections:
@@ -477,26 +499,13 @@ def progression(sections):
     def pool(weights):
         return [{"element": d, "weight": w} for d, w in weights]
 
-    forced = [asset("sections/easy_straight_cones", "Section"), asset("sections/easy_side_walkers", "Section"),
-              asset("sections/crates_straight", "Section")]
-    levels = [
-        # The first level is hand-made: the tutorial on easy ground.
-        {"levelCount": 1, "sectionCount": 5, "randomDiffPool": [], "randomDiffPoolAlt": [], "forcedSections": forced},
-        {"levelCount": 4, "sectionCount": 5, "randomDiffPool": pool([(0, 3), (1, 1)]), "randomDiffPoolAlt": []},
-        {"levelCount": 10, "sectionCount": 6, "randomDiffPool": pool([(0, 2), (1, 2)]),
-         "randomDiffPoolAlt": pool([(1, 2), (2, 1)])},
-        {"levelCount": 15, "sectionCount": 7, "randomDiffPool": pool([(1, 2), (2, 2)]),
-         "randomDiffPoolAlt": pool([(0, 1), (1, 2)])},
-        {"levelCount": 20, "sectionCount": 8, "randomDiffPool": pool([(1, 1), (2, 2), (3, 1)]),
-         "randomDiffPoolAlt": pool([(1, 2), (2, 1)])},
-        {"levelCount": 25, "sectionCount": 9, "randomDiffPool": pool([(2, 2), (3, 2), (4, 1)]),
-         "randomDiffPoolAlt": pool([(1, 1), (2, 2)])},
-        {"levelCount": 25, "sectionCount": 10, "randomDiffPool": pool([(2, 1), (3, 2), (4, 2)]),
-         "randomDiffPoolAlt": pool([(1, 1), (2, 2), (3, 1)])},
-        # From level 101 on, the last entry serves every level.
-        {"levelCount": 1, "sectionCount": LONGEST_LEVEL, "randomDiffPool": pool([(3, 2), (4, 3)]),
-         "randomDiffPoolAlt": pool([(2, 2), (3, 1)])},
-    ]
+    levels = []
+    for entry in level_table():
+        level = {"levelCount": entry["levelCount"], "sectionCount": entry["sectionCount"],
+                 "randomDiffPool": pool(entry["pool"]), "randomDiffPoolAlt": pool(entry["alt"])}
+        if "forced" in entry:
+            level["forcedSections"] = [asset("sections/" + name, "Section") for name in entry["forced"]]
+        levels.append(level)
     write("core/ProgressionDef", {
         "type": "ProgressionDef",
         "replaySameLevelsAfterGameOver": True,
@@ -514,18 +523,67 @@ def find(children, name):
     return next(c for c in children if c.get("name") == name)
 
 
-def preload_counts(sections):
-    """Copies of each pooled template the longest level takes at most: its drawn sections are
-    distinct, so the most a template's copies can reach is the sum over the sections that take
-    most of it (expected vehicles, every zombie), plus the start section's and the final
-    section's runway."""
-    drawn = LONGEST_LEVEL - 2
-    names = sorted({name for sec in sections for name in sec.pooled})
+def most_of_one_difficulty(takes, draws):
+    """The most copies of a template `draws` draws of one difficulty take, `takes` listing what
+    each of its sections takes. The level generator draws a difficulty's sections without repeat
+    from a pool that leaves out the previous level's sections, and puts all of them back once none
+    is left: the draws run through the pool's remainder (any of the sections, the previous level
+    chose which), then through all of them as often as it takes."""
+    top = sorted(takes, reverse=True)
+    k = len(top)
+    most = 0
+    for first in range(k + 1):
+        if first >= draws:
+            most = max(most, sum(top[:draws]))
+            continue
+        rest = draws - first
+        most = max(most, sum(top[:first]) + rest // k * sum(top) + sum(top[:rest % k]))
+    return most
+
+
+def splits(draws, diffs):
+    """Every way of giving draws draws to the difficulties diffs, as {difficulty: draws}."""
+    if not diffs:
+        if draws == 0:
+            yield {}
+        return
+    for n in range(draws + 1):
+        for rest in splits(draws - n, diffs[1:]):
+            yield {**rest, diffs[0]: n} if n else rest
+
+
+def most_drawn(name, entry, sections):
+    """The most copies of template name the drawn sections of one level of the table take."""
+    if "forced" in entry:
+        by_name = {s.name: s for s in sections}
+        return sum(by_name[n].pooled.get(name, 0) for n in entry["forced"])
+    # Drawn sections sit between the start and the final sections; every other one (the second,
+    # the fourth, ...) comes from the alternative pool when the level has one.
+    drawn = range(1, entry["sectionCount"] - 1)
+    alternate = sum(1 for i in drawn if i % 2 == 1) if entry["alt"] else 0
+    main_diffs = [d for d, w in entry["pool"] if w > 0]
+    alt_diffs = [d for d, w in entry["alt"] if w > 0]
+    takes = {}
+    for d in set(main_diffs + alt_diffs):
+        takes[d] = [s.pooled.get(name, 0) for s in sections if s.difficulty == d]
+        if not takes[d]:
+            raise SystemExit("a level draws difficulty %d, which no section has" % d)
+    most = 0
+    for a in splits(alternate, alt_diffs):
+        for m in splits(len(drawn) - alternate, main_diffs):
+            per_diff = {d: a.get(d, 0) + m.get(d, 0) for d in takes}
+            most = max(most, sum(most_of_one_difficulty(takes[d], n) for d, n in per_diff.items()))
+    return most
+
+
+def preload_counts(sections, start):
+    """Copies of each pooled template a level takes at most: the worst draw of every level of the
+    table (repeated sections included, every spawn point drawing the vehicle counted), plus the
+    start section's and the final section's."""
+    names = sorted({name for sec in sections + [start] for name in sec.pooled})
     counts = {}
     for name in names:
-        most = sorted((sec.pooled.get(name, 0) for sec in sections), reverse=True)[:drawn]
-        counts[name] = math.ceil(sum(most))
-    counts["vehicles/Scooter"] = counts.get("vehicles/Scooter", 0) + 1
+        counts[name] = start.pooled.get(name, 0) + max(most_drawn(name, e, sections) for e in level_table())
     counts["winzones/WinZone"] = ZONE_COUNT
     counts["winzones/Chest"] = 1
     return counts
@@ -533,13 +591,14 @@ def preload_counts(sections):
 
 def decor_counts(sections):
     """Decoration copies each row takes at most in the longest level: both near rows and the far
-    rows of the start, the final and its longest drawn sections."""
-    drawn = sorted((sec.length for sec in sections), reverse=True)[:LONGEST_LEVEL - 2]
+    rows of the start, the final and its drawn sections (the longest one, since a level may draw a
+    section more than once)."""
+    drawn = [max(sec.length for sec in sections)] * (LONGEST_LEVEL - 2)
     lengths = [START_LENGTH, FINAL_LENGTH] + drawn
     return {VERGE: sum(2 * verge_count(L) for L in lengths), FAR: sum(2 * far_count(L) for L in lengths)}
 
 
-def patch_scene(sections):
+def patch_scene(sections, start):
     """The game scene lays generated levels: the run controller gets the level builder, the test
     track goes, and the fixed ground strip becomes a wide backdrop under the sections' roads."""
     scene = read("scenes/game")
@@ -551,16 +610,18 @@ def patch_scene(sections):
         comps.append({"type": "LevelBuilderMultipleSections"})
     core = next(c for c in comps if c["type"] == "CoreController")
     core["levelBuilder"] = ref("Level/Run", "LevelBuilderMultipleSections")
-    # The effects of a run, ready in their pools before the first smash.
+    # The effects of a run, ready in their pools before the first smash. How many live at once
+    # has no bound (a horde smashed in one pass), so their pools stop there: past it a new effect
+    # takes over the oldest one, which is nearly played out.
     pools = find(scene["objects"], "Pools")
     manager = next(c for c in pools["components"] if c["type"] == "PoolsManager")
-    manager["preloadPrefabs"] = [{"prefab": asset("fx/" + name, "PooledObject"), "preloadCount": count}
-                                 for name, count in (("Hit", 8), ("HitHeavy", 4), ("HitZombie", 8),
-                                                     ("ShockWave", 2), ("Landing", 1))]
+    manager["preloadPrefabs"] = [{"prefab": asset("fx/" + name, "PooledObject"), "preloadCount": count,
+                                  "maxCount": count}
+                                 for name, count in EFFECTS]
     # And what the spawn points, hordes and the runway of the longest level take, so a warm-up
     # creates no copies.
     manager["preloadPrefabs"] += [{"prefab": asset(name, "PooledObject"), "preloadCount": count}
-                                  for name, count in preload_counts(sections).items()]
+                                  for name, count in preload_counts(sections, start).items()]
     # And the theme decorations the longest level's verges take.
     manager["preloadPrefabs"] += gen_ambiances.preload_entries(decor_counts(sections))
     ground = find(level["children"], "Ground")
@@ -572,10 +633,10 @@ def patch_scene(sections):
 def main():
     print("ambiances: " + ", ".join(gen_ambiances.write_all()))
     sections = drawable_sections()
-    patch_scene(sections)
+    start = start_section()
+    patch_scene(sections, start)
     for s in sections:
         s.write()
-    start_section()
     win_zone_templates()
     final_section()
     by_diff = progression(sections)

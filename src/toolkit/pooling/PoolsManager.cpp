@@ -7,7 +7,9 @@
 namespace QEL::Toolkit::Pooling {
 
 void PoolsManager::PreloadPrefab::DeclareFields(Engine::FieldDeclarer<PreloadPrefab>& f) {
-    f.Field("prefab", &PreloadPrefab::prefab).Field("preloadCount", &PreloadPrefab::preloadCount);
+    f.Field("prefab", &PreloadPrefab::prefab)
+        .Field("preloadCount", &PreloadPrefab::preloadCount)
+        .Field("maxCount", &PreloadPrefab::maxCount);
 }
 
 void PoolsManager::DeclareFields(Engine::FieldDeclarer<PoolsManager>& f) {
@@ -22,7 +24,11 @@ void PoolsManager::AwakeInstance() {
     for (const PreloadPrefab& preload : preloadPrefabs) {
         PooledObject* prefab = preload.prefab.Get();
         if (prefab == nullptr) continue;
-        GrowPool(GetPoolFromPrefab(*prefab), *prefab, preload.preloadCount);
+        Pool& pool = GetPoolFromPrefab(*prefab);
+        pool.maxCount = std::max(preload.maxCount, 0);
+        const int count =
+            pool.maxCount > 0 ? std::min(preload.preloadCount, pool.maxCount) : preload.preloadCount;
+        GrowPool(pool, *prefab, count);
     }
 }
 
@@ -103,7 +109,8 @@ void PoolsManager::DestroyDetached(Engine::SceneObject& obj) {
 
 void PoolsManager::SaveCurrentToPreloading() {
     preloadPrefabs.clear();
-    for (const auto& [id, pool] : pools) preloadPrefabs.push_back({pool.prefab, pool.totalObjectsCount});
+    for (const auto& [id, pool] : pools)
+        preloadPrefabs.push_back({pool.prefab, pool.totalObjectsCount, pool.maxCount});
 }
 
 int PoolsManager::DropPoolsWithoutTemplate() {
@@ -155,6 +162,12 @@ PooledObject* PoolsManager::GetObjectFromPrefab(PooledObject& prefab, Engine::Tr
                                                 glm::vec3 position, glm::quat rotation, bool startActive) {
     Pool& pool = GetPoolFromPrefab(prefab);
     PooledObject* obj = nullptr;
+    // At its bound, a pool with none waiting takes back the copy handed out longest ago.
+    if (pool.freeObjects.empty() && pool.maxCount > 0 && pool.totalObjectsCount >= pool.maxCount) {
+        while (!pool.usedObjets.empty() && !pool.usedObjets.front())
+            pool.usedObjets.erase(pool.usedObjets.begin());
+        if (!pool.usedObjets.empty()) ReleaseObject(*pool.usedObjets.front());
+    }
     // Copies destroyed behind the pool's back are dropped on the way.
     while (obj == nullptr && !pool.freeObjects.empty()) {
         obj = pool.freeObjects.front().Get();
@@ -216,10 +229,7 @@ void PoolsManager::ReleaseObject(PooledObject& pooledObject) {
     }
     auto& used = pool->usedObjets;
     auto it = std::find_if(used.begin(), used.end(), [&](const auto& r) { return r.Get() == &pooledObject; });
-    if (it != used.end()) {
-        *it = std::move(used.back());
-        used.pop_back();
-    }
+    if (it != used.end()) used.erase(it);  // in order: the oldest stays first
     pool->freeObjects.emplace_back(&pooledObject);
     pooledObject.GetSceneObject()->SetActive(false);
     pooledObject.GetTransform().SetParent(poolsContainer.Get(), false);

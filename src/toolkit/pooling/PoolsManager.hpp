@@ -24,10 +24,13 @@ namespace QEL::Toolkit::Pooling {
 
 class PoolsManager : public UniqueInstance<PoolsManager> {
 public:
-    // A template to preload and how many copies of it to create with the manager.
+    // A template to preload and how many copies of it to create with the manager; maxCount > 0
+    // bounds the pool (for short-lived effects): once it holds that many copies and none waits,
+    // the copy handed out longest ago is taken back and handed out again.
     struct PreloadPrefab {
         Engine::Ref<PooledObject> prefab;
         int preloadCount = 0;
+        int maxCount = 0;
 
         static void DeclareFields(Engine::FieldDeclarer<PreloadPrefab>& f);
     };
@@ -39,10 +42,12 @@ public:
         // Waiting in the pool, oldest first. Vectors keep their storage, so taking and giving
         // back copies allocates nothing once a pool has been as large.
         std::vector<Engine::Ref<PooledObject>> freeObjects;
-        // Handed out, in no particular order.
+        // Handed out, oldest first.
         std::vector<Engine::Ref<PooledObject>> usedObjets;
         // Copies created since the pool was last cleared; numbers the copies' names.
         int totalObjectsCount = 0;
+        // The most copies the pool creates; 0 for no limit.
+        int maxCount = 0;
     };
 
     // A copy of prefab under parent at the local position and rotation, active as asked: taken

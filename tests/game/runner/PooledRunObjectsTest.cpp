@@ -1,21 +1,29 @@
 // The vehicles, zombies and win zones of a run come from the pools of the shipped game scene:
 // later warm-ups of a level create no new copies, the copies they take again come back as their
 // templates made them, whatever happened to them in the run before, and the preload holds the
-// longest levels.
+// worst levels the generator lays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/core/AppController.hpp"
+#include "game/levelgen/LevelGenerator.hpp"
+#include "game/levelgen/Section.hpp"
 #include "game/meta/MetaDef.hpp"
+#include "game/meta/VehicleDataDef.hpp"
+#include "game/runner/AISpawner.hpp"
 #include "game/runner/AIZombie.hpp"
 #include "game/runner/DamageScript.hpp"
 #include "game/runner/Player.hpp"
+#include "game/runner/SpawnVehicule.hpp"
 #include "game/runner/Vehicule.hpp"
 #include "game/runner/WinZone.hpp"
 #include "support/ShippedGame.hpp"
@@ -33,6 +41,26 @@ std::map<std::string, int> CopiesCreated() {
     if (PoolsManager* pools = PoolsManager::Instance()) {
         for (const auto& [id, pool] : pools->Pools())
             if (pool.prefab) out[pool.prefab->GetSceneObject()->Name()] = pool.totalObjectsCount;
+    }
+    return out;
+}
+
+// Copies of each pooled template a section takes at most: every zombie of its hordes (those of
+// all its alternatives), and a vehicle for each spawn point that lists it.
+std::map<std::string, int> MostTaken(Section& section) {
+    std::map<std::string, int> out;
+    Engine::SceneObject* root = section.GetSceneObject();
+    for (AISpawner* horde : root->GetComponentsInChildren<AISpawner>(true)) {
+        if (horde->prefabSpawn)
+            out[horde->prefabSpawn->GetSceneObject()->Name()] += horde->xCount * horde->zCount;
+    }
+    for (SpawnVehicule* spawn : root->GetComponentsInChildren<SpawnVehicule>(true)) {
+        std::set<std::string> listed;
+        for (const auto& entry : spawn->listDataPrefab) {
+            if (entry.element && entry.element->prefab)
+                listed.insert(entry.element->prefab->GetSceneObject()->Name());
+        }
+        for (const std::string& name : listed) ++out[name];
     }
     return out;
 }
@@ -109,10 +137,11 @@ TEST(PooledRunObjects, LaterWarmupsReuseEveryCopyAndResetWhatTheRunChanged) {
     const std::map<std::string, int> before = CopiesCreated();
 
     // The pools hand out their longest-waiting copies first, and the preload outnumbers one
-    // level: the copies this run changed come back within a few more warm-ups.
+    // level several times over (it holds the worst draws): the copies this run changed come back
+    // within some more warm-ups.
     int reusedVehicles = 0;
     int reusedZombies = 0;
-    for (int warmup = 0; warmup < 4 && (reusedVehicles == 0 || reusedZombies == 0); ++warmup) {
+    for (int warmup = 0; warmup < 16 && (reusedVehicles == 0 || reusedZombies == 0); ++warmup) {
         game.core->Warmup(kLevel, kSeed);
         game.world.Tick(0.02f);
         EXPECT_EQ(CopiesCreated(), before);
@@ -152,25 +181,60 @@ TEST(PooledRunObjects, LaterWarmupsReuseEveryCopyAndResetWhatTheRunChanged) {
     EXPECT_GT(reusedZombies, 0);
 }
 
-// The preload is sized for the longest levels the progression lays: warming them up in every theme
-// creates no zombie or decoration copies. Vehicles are left out: their spawn points draw at random
-// and the preload holds the expected draw.
-TEST(PooledRunObjects, ThePreloadHoldsTheLongestLevels) {
+// What the generator lays fits the preload at its worst: no drawn level (sections repeated once a
+// difficulty's run out, every spawn point drawing the same vehicle) takes more copies of a
+// template than the pools hold. Then warm-ups of the longest levels in every theme, and with one
+// vehicle at a time unlocked (every spawn point that lists it draws it), create no copies.
+TEST(PooledRunObjects, ThePreloadHoldsTheWorstDrawsOfTheLevelGenerator) {
     ShippedGame::Scene game;
     ASSERT_NE(game.core, nullptr);
     const AppController* app = game.world.FindObjectOfType<AppController>();
-    ASSERT_TRUE(app != nullptr && app->metaDef);
-    game.core->SetUnlockedWeaponsDef(app->metaDef->Vehicles, nullptr);
+    ASSERT_TRUE(app != nullptr && app->metaDef && game.core->def);
     const std::map<std::string, int> preloaded = CopiesCreated();
+
+    // Runs of levels as the game chains them (each leaves out the previous one's sections).
+    std::map<std::string, int> worst;
+    std::map<const Section*, std::map<std::string, int>> takes;
+    for (int seed = 1; seed <= 40; ++seed) {
+        Engine::SeededRandom random(seed);
+        SectionList previous;
+        for (int64_t level = 0; level < 130; ++level) {
+            const SectionList drawn =
+                LevelGenerator::GenerateLevel(*game.core->def, level, random, {}, previous);
+            ASSERT_FALSE(drawn.empty());
+            std::map<std::string, int> levelTakes;
+            for (const Engine::Ref<Section>& s : drawn) {
+                auto [it, fresh] = takes.try_emplace(s.Get());
+                if (fresh) it->second = MostTaken(*s);
+                for (const auto& [name, n] : it->second) levelTakes[name] += n;
+            }
+            for (const auto& [name, n] : levelTakes) worst[name] = std::max(worst[name], n);
+            previous = drawn;
+        }
+    }
+    for (const char* name : {"Walker", "Brute", "Scooter", "Buggy", "Pickup", "Truck", "Tank"})
+        ASSERT_TRUE(worst.count(name)) << name << " is never drawn";
+    for (const auto& [name, n] : worst) {
+        ASSERT_TRUE(preloaded.count(name)) << name << " is not preloaded";
+        EXPECT_LE(n, preloaded.at(name)) << name << ": a drawn level takes " << n;
+    }
+
     const char* const held[] = {"Walker", "Brute",     "Tree",     "Bush",     "Cactus", "Boulder",
                                 "Pine",   "SnowMound", "LampPost", "Building", "Tower"};
     for (const char* name : held) ASSERT_TRUE(preloaded.count(name)) << name << " is not preloaded";
     // Two levels share a theme: twelve levels go through every theme.
+    game.core->SetUnlockedWeaponsDef(app->metaDef->Vehicles, nullptr);
     for (int64_t level = 150; level < 162; ++level) {
         game.core->Warmup(level, static_cast<int>(level) * 7 + 3);
         game.world.Tick(0.02f);
         ASSERT_GT(InRun<AIZombie>(game).size(), 10u) << "level " << level;
     }
-    const std::map<std::string, int> after = CopiesCreated();
-    for (const char* name : held) EXPECT_EQ(after.at(name), preloaded.at(name)) << name;
+    for (const Engine::Ref<VehicleDataDef>& vehicle : app->metaDef->Vehicles) {
+        game.core->SetUnlockedWeaponsDef({vehicle}, nullptr);
+        for (int64_t level = 101; level < 104; ++level) {
+            game.core->Warmup(level, static_cast<int>(level) * 5 + 1);
+            game.world.Tick(0.02f);
+        }
+    }
+    EXPECT_EQ(CopiesCreated(), preloaded);
 }

@@ -185,6 +185,37 @@ TEST(PoolsManager, ReleasedCopiesComeBackInTheOrderTheyWereReleased) {
     EXPECT_EQ(scene.Take(car)->Name(), "Car_2");
 }
 
+// A bounded pool with none waiting takes back the copy handed out longest ago, even when copies
+// were given back and taken again in between, and never creates past its bound.
+TEST(PoolsManager, ABoundedPoolHandsOutAgainTheCopyTakenLongestAgo) {
+    Template spark("Spark");
+    PoolsManager::PreloadPrefab bounded{spark.pooled, 3};
+    bounded.maxCount = 3;
+    PoolScene scene(true, {bounded});
+    SceneObject* a = scene.Take(spark);
+    SceneObject* b = scene.Take(spark);
+    SceneObject* c = scene.Take(spark);
+    PoolsManager::ReleaseObject(a);
+    ASSERT_EQ(scene.Take(spark), a);  // handed out last now: b, c, a
+
+    SceneObject* d = scene.Take(spark);
+    EXPECT_EQ(d, b);
+    EXPECT_EQ(b->GetParent(), scene.run);
+    EXPECT_TRUE(b->IsActiveSelf());
+    EXPECT_EQ(b->GetComponent<PoolProbe>()->releases, 2) << "given back (preload, bound), then taken";
+    EXPECT_EQ(b->GetComponent<PoolProbe>()->resets, 2);
+    EXPECT_EQ(scene.Take(spark), c);
+    EXPECT_EQ(scene.PoolOf(spark).totalObjectsCount, 3);
+    EXPECT_EQ(scene.PoolOf(spark).usedObjets.size(), 3u);
+    EXPECT_EQ(scene.log.Count("", LogLevel::Warning), 0u);
+
+    // An unbounded pool grows instead.
+    Template car("Car");
+    PoolScene plain(true, {{car.pooled, 1}});
+    plain.Take(car);
+    EXPECT_EQ(plain.Take(car)->Name(), "Car_1");
+}
+
 // Listeners of the own object are always told; those below only when active in the scene.
 TEST(PoolsManager, CopyIsBornInTheRequestedStateAndTheTemplateKeepsItsOwn) {
     struct Case {
