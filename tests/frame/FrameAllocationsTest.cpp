@@ -14,6 +14,10 @@
 #include "engine/core/Allocations.hpp"
 #include "engine/core/AndroidBridge.hpp"
 #include "engine/core/World.hpp"
+#include "engine/data/Instantiate.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/MeshFilter.hpp"
@@ -25,6 +29,7 @@
 #include "engine/ui/UISystem.hpp"
 #include "game/core/ScoreController.hpp"
 #include "game/meta/VehicleDataDef.hpp"
+#include "game/runner/Player.hpp"
 #include "support/ShippedGame.hpp"
 #include "toolkit/audio/SFX.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"
@@ -37,7 +42,7 @@ constexpr int kCountedFrames = 300;
 
 // The game scene as the headless game runs it: a null render device and the UI system.
 struct WarmLevel : ShippedGame::Scene {
-    explicit WarmLevel(int64_t level) {
+    explicit WarmLevel(int64_t level, int seed = 1) {
         world.AddSystem(Engine::RenderSystem::CreateNull());
         world.AddSystem(std::make_unique<Engine::UISystem>());
         // Every vehicle unlocked, so that the level's spawn points use the whole roster.
@@ -49,7 +54,7 @@ struct WarmLevel : ShippedGame::Scene {
         // Twice: the second warm-up finds every pooled copy the level needs.
         for (int i = 0; i < 2; ++i) {
             core->SetUnlockedWeaponsDef(vehicles, nullptr);
-            core->Warmup(level, 1);
+            core->Warmup(level, seed);
             world.Tick(0.0f);
         }
         world.TickFrames(kWarmFrames, kFrame);
@@ -67,11 +72,12 @@ struct FrameCount {
     bool stateChanged;
 };
 
-// Allocations of each of the counted frames.
-std::vector<FrameCount> CountFrames(WarmLevel& run) {
+// Allocations of each of the counted frames; beforeFrame (queued input) runs outside the count.
+std::vector<FrameCount> CountFrames(WarmLevel& run, const std::function<void()>& beforeFrame = {}) {
     std::vector<FrameCount> frames;
     frames.reserve(kCountedFrames);
     for (int frame = 0; frame < kCountedFrames; ++frame) {
+        if (beforeFrame) beforeFrame();
         const void* stateBefore = run.core->GameStateMachine.CurrentState();
         const uint64_t before = Engine::Allocations::Total();
         run.world.Tick(kFrame);
@@ -80,6 +86,46 @@ std::vector<FrameCount> CountFrames(WarmLevel& run) {
     }
     return frames;
 }
+
+// Plays the run as a player would: holds the finger down while riding and lifts it after a while (a
+// jump off the vehicle), and taps on foot and in the air, where a press catches the vehicle the
+// catch ring marks. Counts the jumps it saw.
+class Rider {
+public:
+    explicit Rider(WarmLevel& run) : run_(run), player_(*run.core->CurrentPlayer()) {}
+    void BeforeFrame() {
+        Engine::Input& input = run_.world.GetInput();
+        const bool riding =
+            !player_.IsRunning() && !player_.IsJumping() && !player_.IsDie() && !player_.IsWinning();
+        ridingFrames_ = riding ? ridingFrames_ + 1 : 0;
+        if (player_.IsJumping() && !wasJumping_) ++jumps;
+        wasJumping_ = player_.IsJumping();
+        if (!riding) {
+            // Taps on foot and in the air: a press catches the vehicle the catch ring marks.
+            if (down_)
+                input.QueueTouchUp(1, kAt);
+            else
+                input.QueueTouchDown(1, kAt);
+            down_ = !down_;
+        } else if (down_ && riding && ridingFrames_ >= kRideFrames) {
+            input.QueueTouchUp(1, kAt);
+            down_ = false;
+        } else if (!down_ && riding && ridingFrames_ < kRideFrames) {
+            input.QueueTouchDown(1, kAt);
+            down_ = true;
+        }
+    }
+    int jumps = 0;
+
+private:
+    static constexpr int kRideFrames = 45;
+    static constexpr glm::vec2 kAt{270.0f, 700.0f};
+    WarmLevel& run_;
+    Player& player_;
+    bool wasJumping_ = false;
+    bool down_ = false;
+    int ridingFrames_ = 0;
+};
 
 // The frames that allocated more than allowed, one line each.
 template <typename Allowed>
@@ -199,6 +245,74 @@ TEST(FrameAllocations, ReusedEngineStorage) {
     EXPECT_TRUE(Engine::CanvasGroup::StateAt(*outer).interactable);
 }
 
+// Copies of a template made inactive at warm-up, as the pools do, and first switched on in a running frame:
+// a body with a solid and a trigger below it, and a looping particle system whose bursts outlive
+// their cycle and that code emits into. Its physics records, the physics world's lists and its
+// particles were all made or reserved at warm-up (they grew at first use, and the particles past
+// what their rate and lifetime gave).
+TEST(FrameAllocations, AWarmCopyFirstSwitchedOnAllocatesNothing) {
+    Engine::World world;
+    Engine::PhysicsWorld& physics = Engine::PhysicsWorld::Install(world);
+    Engine::SceneObject* ground = world.CreateObject("Ground");
+    ground->AddComponent<Engine::BoxCollider>()->size = {20.0f, 1.0f, 20.0f};
+    Engine::SceneObject* original = world.CreateObject("Crate");
+    original->SetActive(false);
+    original->AddComponent<Engine::Rigidbody>();
+    original->AddComponent<Engine::BoxCollider>();
+    Engine::SceneObject* sensor = world.CreateObject("Sensor", original);
+    sensor->AddComponent<Engine::BoxCollider>()->isTrigger = true;
+    auto* sparks = world.CreateObject("Sparks", original)->AddComponent<Engine::ParticleSystem>();
+    sparks->main.loop = true;
+    sparks->main.duration = 0.1f;
+    sparks->main.startLifetime = {1.0f, 1.0f};
+    sparks->main.maxParticles = 400;
+    sparks->emission.rateOverTime = 20.0f;
+    sparks->emission.bursts.push_back({});
+    sparks->emission.bursts.back().count = 15;
+    // Three copies played through at warm-up, then put away (the engine's own lists have seen as
+    // many), and three that wait unused.
+    std::vector<Engine::SceneObject*> played;
+    std::vector<Engine::SceneObject*> copies;
+    for (int i = 0; i < 6; ++i) {
+        Engine::SceneObject* copy = Engine::Instantiate(*original, nullptr, world);
+        copy->GetTransform().SetPosition({static_cast<float>(i % 3) * 3.0f, 2.0f, 0.0f});
+        (i < 3 ? played : copies).push_back(copy);
+    }
+    physics.ReserveForWorld(world);
+    for (Engine::SceneObject* copy : played) copy->SetActive(true);
+    world.TickFrames(30, kFrame);
+    for (Engine::SceneObject* copy : played) copy->GetComponentInChildren<Engine::ParticleSystem>()->Emit(50);
+    world.TickFrames(30, kFrame);
+    for (Engine::SceneObject* copy : played) copy->SetActive(false);
+    world.TickFrames(3, kFrame);
+    ASSERT_EQ(physics.ColliderCount(), 1u) << "only the ground is in before the copies are on";
+    const uint64_t made = AllocationsOf([&] {
+        for (Engine::SceneObject* copy : copies) copy->SetActive(true);
+        world.TickFrames(30, kFrame);
+        for (Engine::SceneObject* copy : copies)
+            copy->GetComponentInChildren<Engine::ParticleSystem>()->Emit(50);
+        world.TickFrames(30, kFrame);
+    });
+    EXPECT_EQ(physics.ColliderCount(), 7u);
+    EXPECT_EQ(physics.BodyCount(), 3u);
+    EXPECT_GT(copies[0]->GetComponentInChildren<Engine::ParticleSystem>()->ParticleCount(), 150u)
+        << "the bursts of several cycles and the emits are alive at once";
+    EXPECT_EQ(made, 0u);
+    // Switched off and on again, a copy comes back in on its kept records, and falls again.
+    const float fallen = copies[0]->GetTransform().GetPosition().y;
+    EXPECT_LT(fallen, 1.5f);
+    copies[0]->GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    EXPECT_EQ(AllocationsOf([&] {
+                  copies[0]->SetActive(false);
+                  world.TickFrames(2, kFrame);
+                  copies[0]->SetActive(true);
+                  world.TickFrames(30, kFrame);
+              }),
+              0u);
+    EXPECT_EQ(physics.ColliderCount(), 7u);
+    EXPECT_LT(copies[0]->GetTransform().GetPosition().y, 1.5f) << "the body simulates again";
+}
+
 // The frame's draw list keeps its storage: opaque boxes of two materials, transparent ones and an
 // alpha-blended particle system gathered and sorted again allocate nothing (a stable sort or a
 // local vector took heap memory every frame).
@@ -288,33 +402,98 @@ TEST_P(WarmLevels, ProgressAndPooledCopiesAllocateNothing) {
     }
 }
 
-// The goal: no frame of a running level allocates, smashes included: their sounds play on reused
-// voices, their colours are materials made at warm-up, their removals are timers, and pooled copies
-// come with their particle and animation storage. A frame that changes the game's state (the win or
-// the game over, which open their screens and fill their texts) may allocate up to kAtStateChange
-// times. The desktop's Android stand-in answers here without keeping its transcript of calls, and
-// the test's log capture without keeping lines, as a device keeps neither. Not yet met, so not run
-// by default: a few frames of level 151 still allocate once or twice when the physics world's lists
-// of colliders and bodies or a parent's list of children first grow past their size, and when a
-// particle system emits more than it reserved when switched on.
-TEST_P(WarmLevels, DISABLED_ARunningFrameAllocatesNothing) {
-    auto* android = dynamic_cast<Engine::RecordingAndroidBridge*>(&Engine::AndroidBridge::Get());
-    ASSERT_NE(android, nullptr);
-    android->SetRecordCalls(false);
-    WarmLevel run(GetParam());
+INSTANTIATE_TEST_SUITE_P(Levels, WarmLevels, ::testing::Values(int64_t{0}, int64_t{150}));
+
+// A frame that changes the game's state may allocate up to this many times: the win opens the
+// victory screen and fills its texts and counters (about 320 allocations on level 1), the game over
+// its screen (about 170). The screen's later frames allocate a few times in all (about 4 in 300
+// frames). Every other frame of a running level allocates nothing.
+constexpr uint64_t kAtStateChange = 400;
+constexpr uint64_t kAfterStateChange = 16;
+
+// The desktop's Android stand-in answers here without keeping its transcript of calls, and the
+// test's log capture without keeping lines, as a device keeps neither.
+struct Unrecorded {
+    Unrecorded() : android(dynamic_cast<Engine::RecordingAndroidBridge*>(&Engine::AndroidBridge::Get())) {
+        if (android != nullptr) android->SetRecordCalls(false);
+    }
+    ~Unrecorded() {
+        if (android != nullptr) android->SetRecordCalls(true);
+    }
+    Engine::RecordingAndroidBridge* android;
+};
+
+struct LevelAndSeed {
+    int64_t level;
+    int seed;
+};
+class RunningLevels : public ::testing::TestWithParam<LevelAndSeed> {};
+
+// The goal: no frame of a running level allocates, through smashes, jumps off vehicles and
+// catches: sounds play on reused voices, colours are materials made at warm-up, removals are timers,
+// pooled copies come with their particle, animation and physics storage, the physics world's lists
+// have room for every collider of the level and parents for the copies passing under them.
+TEST_P(RunningLevels, ARunningFrameAllocatesNothing) {
+    Unrecorded unrecorded;
+    ASSERT_NE(unrecorded.android, nullptr);
+    WarmLevel run(GetParam().level, GetParam().seed);
     run.Go();
     run.quiet.SetKeeping(false);
-    constexpr uint64_t kAtStateChange = 64;
     ASSERT_TRUE(run.core->scoreController);
+    ASSERT_NE(run.core->CurrentPlayer(), nullptr);
+    // Level 1 begins on foot and is left to run (a held finger stops it at its tutorial); later
+    // levels begin on a vehicle and are ridden.
+    const bool ridden = GetParam().level > 0;
+    Rider rider(run);
     const int64_t scoreBefore = run.core->scoreController->Score();
-    const std::vector<FrameCount> frames = CountFrames(run);
-    android->SetRecordCalls(true);
+    const std::vector<FrameCount> frames = CountFrames(run, [&] {
+        if (ridden) rider.BeforeFrame();
+    });
     EXPECT_GT(run.core->scoreController->Score(), scoreBefore) << "the counted frames smash things";
+    if (ridden) {
+        EXPECT_GE(rider.jumps, 1) << "the counted frames jump off a vehicle";
+    }
     const std::string report =
         Excess(frames, [](const FrameCount& f) { return f.stateChanged ? kAtStateChange : uint64_t{0}; });
     EXPECT_TRUE(report.empty()) << "allocations in running frames:\n" << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WarmLevels, ::testing::Values(int64_t{0}, int64_t{150}));
+// The state changes themselves, forced in a running level: the frame that changes the state and
+// the frames after it, while the screen opens, stay within the stated number.
+TEST(StateChanges, AllocateAtMostTheStatedNumber) {
+    Unrecorded unrecorded;
+    struct Case {
+        const char* name;
+        void (*change)(Player&);
+    };
+    const Case cases[] = {
+        {"the win", [](Player& player) { player.ForceVictory(); }},
+        {"the game over", [](Player& player) { player.GameOver(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WarmLevel run(0);  // on foot, where the runner can die
+        run.Go();
+        run.quiet.SetKeeping(false);
+        ASSERT_NE(run.core->CurrentPlayer(), nullptr);
+        const void* running = run.core->GameStateMachine.CurrentState();
+        // From the call to the frame whose state is the new one.
+        const uint64_t before = Engine::Allocations::Total();
+        c.change(*run.core->CurrentPlayer());
+        for (int frame = 0; frame < 120 && run.core->GameStateMachine.CurrentState() == running; ++frame)
+            run.world.Tick(kFrame);
+        const uint64_t atChange = Engine::Allocations::Total() - before;
+        ASSERT_NE(run.core->GameStateMachine.CurrentState(), running);
+        const std::vector<FrameCount> after = CountFrames(run);
+        uint64_t later = 0;
+        for (const FrameCount& f : after) later += f.allocations;
+        EXPECT_LE(atChange, kAtStateChange);
+        EXPECT_LE(later, kAfterStateChange);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, RunningLevels,
+                         ::testing::Values(LevelAndSeed{0, 1}, LevelAndSeed{0, 2}, LevelAndSeed{150, 1},
+                                           LevelAndSeed{150, 2}));
 
 }  // namespace

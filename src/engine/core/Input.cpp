@@ -77,6 +77,10 @@ bool Input::ApplyTouch(EventKind kind, int fingerId, glm::vec2 position) {
 }
 
 void Input::BeginFrame() {
+    // Room for a hand of fingers from the first frame, so that a run's first touch allocates nothing.
+    constexpr size_t kFingers = 10;
+    if (touches_.capacity() < kFingers) touches_.reserve(kFingers);
+    if (beganThisFrame_.capacity() < kFingers) beganThisFrame_.reserve(kFingers);
     // Fingers lifted last frame are gone; the others are stationary until an event says otherwise.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) {

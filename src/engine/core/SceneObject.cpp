@@ -69,6 +69,11 @@ SceneObject* SceneObject::AttachChild(std::unique_ptr<SceneObject> child) {
     if (world_ != nullptr) return world_->Adopt(std::move(child), this);
     SceneObject* raw = child.get();
     raw->parent_ = this;
+    // A tree built detached (a template's copy) keeps room for a few children more: pooled copies
+    // and effect voices pass under its objects while the copy runs.
+    constexpr size_t kChildRoom = 8;
+    if (children_.capacity() - children_.size() < kChildRoom)
+        children_.reserve(children_.size() * 2 + kChildRoom);
     children_.push_back(std::move(child));
     raw->GetTransform().dirty_ = false;
     raw->GetTransform().MarkDirty();

@@ -3,6 +3,7 @@
 // objects outside every world (templates) are inert.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -133,6 +134,8 @@ private:
 
     SceneObject(std::string name, World* world);
 
+    static constexpr size_t kCastVerdicts = 1024;
+
     template <typename T>
     static T* Cast(Component* c) {
         if (c->IsBeingDestroyed()) return nullptr;
@@ -145,12 +148,13 @@ private:
             // Whether a class is a T is the same for all its instances: once a class is known not
             // to be one, its components are passed over without a cast (a failed cast compares
             // type names all along the hierarchy). Lookups run on the world's thread.
-            static std::vector<uint8_t> verdicts;  // by class index: 0 unknown, 1 a T, 2 not
+            // By class index: 0 unknown, 1 a T, 2 not. Fixed storage, so that the first lookup of a
+            // type in a running frame allocates nothing; classes past it are cast every time.
+            static std::array<uint8_t, kCastVerdicts> verdicts{};
             const uint32_t index = c->ClassIndex();
             if (index < verdicts.size() && verdicts[index] == 2) return nullptr;
             T* t = dynamic_cast<T*>(c);
-            if (index >= verdicts.size()) verdicts.resize(index + 1, 0);
-            verdicts[index] = t != nullptr ? 1 : 2;
+            if (index < verdicts.size()) verdicts[index] = t != nullptr ? 1 : 2;
             return t;
         }
     }

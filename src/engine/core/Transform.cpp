@@ -11,6 +11,10 @@
 namespace Engine {
 
 namespace {
+
+// Room for children that come and go by reparenting.
+constexpr size_t kChildRoom = 16;
+
 uint64_t gHierarchyGeneration = 0;
 
 glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
@@ -276,7 +280,12 @@ void Transform::SetParent(Transform* parentTransform, bool worldPositionStays) {
     }
     self.parent_ = newParent;
     if (newParent != nullptr) {
-        newParent->children_.push_back(std::move(owned));
+        auto& children = newParent->children_;
+        // A parent that takes children by reparenting takes pooled copies, some only passing (hit
+        // effects under a section): it grows with room for as many again and a few more, so that a
+        // run's passing copies fit in what its warm-up made.
+        if (children.size() == children.capacity()) children.reserve(children.size() * 2 + kChildRoom);
+        children.push_back(std::move(owned));
     } else {
         targetWorld->roots_.push_back(std::move(owned));
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/PhysicsInternal.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
@@ -15,6 +16,10 @@ Rigidbody* Collider::GetAttachedBody() const {
         }
     }
     return nullptr;
+}
+
+void Collider::PrepareStorage() {
+    PhysicsWorld::ColliderStorage(*this);
 }
 
 Collider::~Collider() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <glm/glm.hpp>
 
@@ -18,7 +19,11 @@ class Rigidbody;
 
 namespace PhysicsInternal {
 struct ColliderSlot;
-}
+// Deletes a record where its type is complete, so that components hold it as an incomplete type.
+struct DeleteColliderSlot {
+    void operator()(ColliderSlot* slot) const noexcept;
+};
+}  // namespace PhysicsInternal
 
 // A collider's shape in the local space of its object, before the object's scale is applied.
 struct ColliderShape {
@@ -51,6 +56,9 @@ public:
     // The shape as the backend sees it; the backend rebuilds when this or the scale changes.
     virtual ColliderShape DescribeShape() const = 0;
 
+    // A copy gets its physics record ahead of being switched on.
+    void PrepareStorage() override;
+
     ~Collider() override;
 
 protected:
@@ -62,6 +70,8 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     PhysicsInternal::ColliderSlot* slot_ = nullptr;
+    // The record kept while out of the world, so that coming back allocates nothing.
+    std::unique_ptr<PhysicsInternal::ColliderSlot, PhysicsInternal::DeleteColliderSlot> storage_;
 };
 ENGINE_REGISTER_COMPONENT(Collider, Component);
 

@@ -299,14 +299,17 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-    std::vector<std::unique_ptr<ColliderSlot>> colliders;  // by serial
-    std::vector<std::unique_ptr<BodySlot>> bodies;         // by serial
+    // Records are owned by their components and kept while they are out of the world.
+    std::vector<ColliderSlot*> colliders;  // by serial
+    std::vector<BodySlot*> bodies;         // by serial
     static constexpr size_t kPairsReserved = 512;
     std::vector<Pair> touching;  // sorted
     std::vector<Pair> scratchPairs;
     std::vector<Event> events;
     std::vector<Ref<Component>> receivers;
     std::vector<BodySlot*> written;
+    std::vector<Collider*> scratchColliders;  // a body's colliders as it comes in
+    std::vector<btScalar> scratchMasses;      // a rebuilt body's shares of its mass
     uint64_t nextSerial = 1;
     int64_t steps = 0;
     bool dirty = false;
@@ -477,7 +480,8 @@ struct PhysicsWorld::Impl {
             if (c != nullptr) c->childIndex = -1;
         }
         b.children.clear();
-        std::vector<btScalar> masses;
+        std::vector<btScalar>& masses = scratchMasses;
+        masses.clear();
         for (ColliderSlot* c : b.members) {
             if (c->trigger || !c->shape) continue;
             if (dynamic && c->shapeDesc.kind == ColliderShape::Kind::Mesh) {
@@ -962,15 +966,68 @@ int64_t PhysicsWorld::StepCount() const {
 
 // ---- registration ----
 
+namespace {
+
+// Back to a fresh record, keeping the storage of its lists.
+void Recycle(ColliderSlot& c) {
+    std::vector<const SceneObject*> ancestors = std::move(c.ancestors);
+    std::vector<ChainLink> links = std::move(c.links);
+    ancestors.clear();
+    links.clear();
+    c.object.reset();
+    c = ColliderSlot{};
+    c.ancestors = std::move(ancestors);
+    c.links = std::move(links);
+}
+
+void Recycle(BodySlot& b) {
+    std::vector<ColliderSlot*> members = std::move(b.members);
+    std::vector<ColliderSlot*> children = std::move(b.children);
+    members.clear();
+    children.clear();
+    b.body.reset();  // before the compound it points to
+    b = BodySlot{};
+    b.members = std::move(members);
+    b.children = std::move(children);
+}
+
+}  // namespace
+
+void PhysicsInternal::DeleteColliderSlot::operator()(ColliderSlot* slot) const noexcept {
+    delete slot;
+}
+void PhysicsInternal::DeleteBodySlot::operator()(BodySlot* slot) const noexcept {
+    delete slot;
+}
+
+ColliderSlot& PhysicsWorld::ColliderStorage(Collider& collider) {
+    if (!collider.storage_) {
+        collider.storage_.reset(new ColliderSlot());
+        collider.storage_->ancestors.reserve(kReservedDepth);
+        collider.storage_->links.reserve(kReservedDepth);
+    }
+    return *collider.storage_;
+}
+
+BodySlot& PhysicsWorld::BodyStorage(Rigidbody& body) {
+    if (!body.storage_) {
+        body.storage_.reset(new BodySlot());
+        body.storage_->members.reserve(kReservedMembers);
+        body.storage_->children.reserve(kReservedMembers);
+    }
+    return *body.storage_;
+}
+
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.slot_ != nullptr) return;
-    auto slot = std::make_unique<ColliderSlot>();
-    slot->collider = &collider;
-    slot->serial = impl_->nextSerial++;
-    collider.slot_ = slot.get();
+    ColliderSlot& slot = ColliderStorage(collider);
+    Recycle(slot);
+    slot.collider = &collider;
+    slot.serial = impl_->nextSerial++;
+    collider.slot_ = &slot;
     collider.physics_ = this;
-    impl_->MarkDirty(*slot);
-    impl_->colliders.push_back(std::move(slot));
+    impl_->MarkDirty(slot);
+    impl_->colliders.push_back(&slot);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -981,23 +1038,28 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     m.DropPairs(slot->serial);
     collider.slot_ = nullptr;
     collider.physics_ = nullptr;
-    std::erase_if(m.colliders, [slot](const auto& p) { return p.get() == slot; });
+    std::erase(m.colliders, slot);
+    Recycle(*slot);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
     if (body.slot_ != nullptr) return;
     Impl& m = *impl_;
-    auto slot = std::make_unique<BodySlot>();
-    slot->rigidbody = &body;
-    slot->serial = m.nextSerial++;
-    body.slot_ = slot.get();
+    BodySlot& slot = BodyStorage(body);
+    Recycle(slot);
+    slot.rigidbody = &body;
+    slot.serial = m.nextSerial++;
+    body.slot_ = &slot;
     body.physics_ = this;
-    m.bodies.push_back(std::move(slot));
+    m.bodies.push_back(&slot);
     m.dirty = true;
     // Colliders already in below the body now belong to it.
-    for (Collider* c : body.GetComponentsInChildren<Collider>()) {
+    if (SceneObject* object = body.GetSceneObject())
+        object->GetComponentsInChildren<Collider>(m.scratchColliders);
+    for (Collider* c : m.scratchColliders) {
         if (c->physics_ == this && c->slot_ != nullptr) m.MarkDirty(*c->slot_);
     }
+    m.scratchColliders.clear();
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
@@ -1020,7 +1082,21 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     }
     body.slot_ = nullptr;
     body.physics_ = nullptr;
-    std::erase_if(m.bodies, [slot](const auto& p) { return p.get() == slot; });
+    std::erase(m.bodies, slot);
+    Recycle(*slot);
+}
+
+void PhysicsWorld::ReserveForWorld(World& world) {
+    Impl& m = *impl_;
+    const std::vector<Collider*> colliders = world.FindObjectsOfType<Collider>(true);
+    const std::vector<Rigidbody*> bodies = world.FindObjectsOfType<Rigidbody>(true);
+    for (Collider* c : colliders) ColliderStorage(*c);
+    for (Rigidbody* b : bodies) BodyStorage(*b);
+    if (m.colliders.capacity() < colliders.size()) m.colliders.reserve(colliders.size());
+    if (m.bodies.capacity() < bodies.size()) m.bodies.reserve(bodies.size());
+    if (m.written.capacity() < bodies.size()) m.written.reserve(bodies.size() * 2);
+    if (m.scratchMasses.capacity() < kReservedMembers) m.scratchMasses.reserve(kReservedMembers);
+    if (m.scratchColliders.capacity() < kReservedMembers) m.scratchColliders.reserve(kReservedMembers);
 }
 
 PhysicsInternal::BodySlot* PhysicsWorld::PrepareBody(const Rigidbody& body) {

@@ -34,7 +34,8 @@ void RegisterPhysicsTypes();
 
 namespace PhysicsInternal {
 struct BodySlot;
-}
+struct ColliderSlot;
+}  // namespace PhysicsInternal
 
 // One segment of a collider wireframe, in world space.
 struct DebugLine {
@@ -83,6 +84,11 @@ public:
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                  bool hitTriggers = false);
 
+    // Gives every collider and body of the world, active or not, its record and room in the
+    // world's lists, so that objects switched on later (pooled copies, a runner's catch ring) come
+    // in without allocating. A level's warm-up calls it once its objects exist.
+    void ReserveForWorld(World& world);
+
     // Appends the wireframe of every collider in the world, coloured by kind.
     void CollectDebugLines(std::vector<DebugLine>& out);
 
@@ -96,6 +102,14 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+
+    // Records are reserved this deep in the hierarchy and with this many colliders on a body;
+    // deeper or larger ones grow once and keep their storage.
+    static constexpr size_t kReservedDepth = 12;
+    static constexpr size_t kReservedMembers = 8;
+    // A component's record, made the first time it is asked for.
+    static PhysicsInternal::ColliderSlot& ColliderStorage(Collider& collider);
+    static PhysicsInternal::BodySlot& BodyStorage(Rigidbody& body);
 
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);

@@ -19,6 +19,10 @@ btRigidBody* DynamicBody(PhysicsWorld* physics, BodySlot* slot) {
 
 }  // namespace
 
+void Rigidbody::PrepareStorage() {
+    PhysicsWorld::BodyStorage(*this);
+}
+
 Rigidbody::~Rigidbody() {
     if (physics_ != nullptr) physics_->RemoveBody(*this);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -20,7 +21,11 @@ class PhysicsWorld;
 
 namespace PhysicsInternal {
 struct BodySlot;
-}
+// Deletes a record where its type is complete, so that components hold it as an incomplete type.
+struct DeleteBodySlot {
+    void operator()(BodySlot* slot) const noexcept;
+};
+}  // namespace PhysicsInternal
 
 // How AddForce and AddTorque treat their vector: Force (mass-scaled, over the next step),
 // Acceleration (over the next step, mass ignored), Impulse (at once, mass-scaled) and
@@ -109,6 +114,9 @@ public:
 
     bool IsInPhysicsWorld() const { return slot_ != nullptr; }
 
+    // A copy gets its physics record ahead of being switched on.
+    void PrepareStorage() override;
+
     ~Rigidbody() override;
 
 private:
@@ -120,6 +128,8 @@ private:
 
     PhysicsWorld* physics_ = nullptr;
     PhysicsInternal::BodySlot* slot_ = nullptr;
+    // The record kept while out of the world, so that coming back allocates nothing.
+    std::unique_ptr<PhysicsInternal::BodySlot, PhysicsInternal::DeleteBodySlot> storage_;
 };
 ENGINE_REGISTER_COMPONENT(Rigidbody, Component);
 

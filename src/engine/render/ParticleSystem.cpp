@@ -45,16 +45,9 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::ReserveStorage() {
-    const double lifetime = std::max(0.0f, std::max(main.startLifetime.min, main.startLifetime.max));
-    // Alive at once: the rate over a lifetime plus the bursts that fire within one lifetime.
-    double alive = std::max(0.0f, emission.rateOverTime) * lifetime + 1.0;
-    for (const ParticleBurst& burst : emission.bursts) {
-        const double interval = std::max(burst.repeatInterval, 1e-3f);
-        const double cycles = burst.cycleCount > 0 ? burst.cycleCount : 1e9;
-        alive += std::max(0, burst.count) * std::min(cycles, std::floor(lifetime / interval) + 1.0);
-    }
-    const size_t wanted =
-        static_cast<size_t>(std::min(alive, static_cast<double>(std::max(0, main.maxParticles))));
+    // The system's own cap: bursts of a looping system, emits from code and frame-rate rounding
+    // all push what is alive past the rate times the lifetime, never past the cap.
+    const size_t wanted = static_cast<size_t>(std::clamp(main.maxParticles, 0, kMaxParticlesCap));
     if (particles_.capacity() < wanted) particles_.reserve(wanted);
     if (burstsDone_.capacity() < emission.bursts.size()) burstsDone_.reserve(emission.bursts.size());
 }

@@ -71,6 +71,9 @@ public:
     // A copy reserves its particles at once, not when first switched on.
     void PrepareStorage() override { ReserveStorage(); }
 
+    // What data may ask as a cap: each system reserves its cap, so it bounds the memory of one.
+    static constexpr int kMaxParticlesCap = 10000;
+
     struct MainModule {
         float duration = 5.0f;
         bool loop = true;
@@ -96,7 +99,7 @@ public:
                 .Field("startColor", &MainModule::startColor)
                 .Field("gravityModifier", &MainModule::gravityModifier)
                 .Field("simulationSpace", &MainModule::simulationSpace)
-                .Field("maxParticles", &MainModule::maxParticles)
+                .Field("maxParticles", &MainModule::maxParticles, {0, kMaxParticlesCap})
                 .Field("fadeOut", &MainModule::fadeOut);
         }
     };

@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/data/Instantiate.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "game/ambiance/AmbianceController.hpp"
 #include "game/core/AppController.hpp"
 #include "game/core/CamController.hpp"
@@ -96,6 +97,9 @@ void CoreController::EnterWarmup() {
     CreatePlayer();
     if (AIManager* ai = aIManager.Get()) ai->SetCurrentPlayer(currentPlayer_.Get());
     if (CamController* camera = cam.Get()) camera->Setup(currentPlayer_.Get());
+    // The run's colliders (waiting pooled copies, the runner's catch ring) come in without allocating.
+    if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Get(GetWorld()))
+        physics->ReserveForWorld(*GetWorld());
     onWarmup.Invoke();
 }
 
