@@ -56,6 +56,10 @@ std::string BotMemoryLine(int64_t levels) {
     } else {
         line += "unknown";
     }
+    // Beside it the heap, to tell a growing heap from memory the allocator keeps.
+    if (const std::optional<Engine::HeapUse> heap = Engine::HeapMemory())
+        line +=
+            fmt::format(", heap {} kB in use, {} kB kept free", heap->inUse / 1024, heap->keptFree / 1024);
     using QEL::Toolkit::Pooling::PoolsManager;
     const PoolsManager* pools = PoolsManager::Instance();
     line += fmt::format(", {} pool(s):", pools != nullptr ? pools->Pools().size() : 0);
@@ -118,6 +122,7 @@ int RunBotTool(const Options& options, std::FILE* out, std::vector<BotRunResult>
                  !bot->LastResultSettled() && wait < framesPerScreen && !world.QuitRequested(); ++wait)
                 world.Tick(dt);
             result = bot->Results()[before];
+            bot->ForgetResults();  // read: a thousand levels' results would pile up
         } else {
             result.levelIdx = index;
             result.seed = BotLevelSeed(runSeed, index);
@@ -134,7 +139,7 @@ int RunBotTool(const Options& options, std::FILE* out, std::vector<BotRunResult>
         if ((index - first + 1) % kBotMemoryReportEvery == 0)
             fmt::print(out, "{}\n", BotMemoryLine(index - first + 1));
         std::fflush(out);
-        all.push_back(result);
+        if (results != nullptr) all.push_back(result);
     }
     const int64_t count = last - first + 1;
     fmt::print(out, "bot: {} level(s), {} won, {} lost, skill {:.2f}, mean score {:.1f}, total payout {}\n",

@@ -5,6 +5,9 @@
 #if defined(__linux__)
 #include <unistd.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace Engine {
 
@@ -19,6 +22,17 @@ std::optional<uint64_t> ResidentMemoryBytes() {
     const long page = sysconf(_SC_PAGESIZE);
     if (read != 2 || page <= 0) return std::nullopt;
     return static_cast<uint64_t>(resident) * static_cast<uint64_t>(page);
+#else
+    return std::nullopt;
+#endif
+}
+
+std::optional<HeapUse> HeapMemory() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    // Small blocks sit in the arenas; large ones are mapped on their own.
+    return HeapUse{static_cast<uint64_t>(info.uordblks) + static_cast<uint64_t>(info.hblkhd),
+                   static_cast<uint64_t>(info.fordblks)};
 #else
     return std::nullopt;
 #endif

@@ -9,4 +9,12 @@ namespace Engine {
 // Bytes of the process resident in memory; none where the system does not tell.
 std::optional<uint64_t> ResidentMemoryBytes();
 
+// The C library's heap: bytes handed out and bytes it keeps free for later (freed, not returned
+// to the system). None where the library does not tell.
+struct HeapUse {
+    uint64_t inUse = 0;
+    uint64_t keptFree = 0;
+};
+std::optional<HeapUse> HeapMemory();
+
 }  // namespace Engine
