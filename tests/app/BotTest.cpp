@@ -1,11 +1,13 @@
 // The bot over the shipped content, in process: it wins the first level from a fixed seed
 // through the whole loop, gives each level of a run a layout of its own, taps the end screens'
-// buttons wherever they sit, and its lane choice keeps clear of what blocks the way.
+// buttons wherever they sit, its lane choice keeps clear of what blocks the way and of zombies
+// running at it, and its skill shows: a quick and true bot steers clear where a blunted one runs in.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -166,29 +168,107 @@ TEST(Bot, KeepsThePathOfTheCurrentRunOnlyAndForgetsReadResults) {
     world.SendApplicationQuit();
 }
 
+// The first seconds of a level headless, as `--levels` starts it: whether the runner is still in
+// the run (or has won) after them.
+bool SurvivesTheStart(int64_t levelIdx, int seed, float skill, float seconds) {
+    const ScratchDataFolder data;  // outlives the world
+    App::Options options;
+    options.headless = true;
+    options.level = levelIdx;
+    options.seed = seed;
+    Engine::World world;
+    std::string error;
+    EXPECT_TRUE(App::StartGame(world, options, error)) << error;
+    auto* core = world.FindObjectOfType<CoreController>(true);
+    if (core == nullptr) return false;
+    world.AddSystem(std::make_unique<Bot>(skill, seed));
+    constexpr float dt = 0.02f;
+    const auto started = [&] { return core->GameStateMachine.CurrentState() == &core->GS_STARTED; };
+    for (int frame = 0; frame < 500 && !started(); ++frame) world.Tick(dt);
+    EXPECT_TRUE(started()) << "level " << levelIdx + 1 << " seed " << seed;
+    for (int frame = 0; frame < static_cast<int>(seconds / dt) && started(); ++frame) world.Tick(dt);
+    const bool alive = core->GameStateMachine.CurrentState() != &core->GS_GAME_OVER;
+    world.SendApplicationQuit();
+    return alive;
+}
+
+// Levels whose start vehicle runs dry a little before barrels and crates: the runner lands on
+// foot close to them. A skilled bot steers clear in time; one that reacts late and aims loosely
+// runs into them.
+TEST(Bot, SkillTellsAQuickAndTrueFingerFromALateAndLooseOne) {
+    App::RegisterAllTypes();
+    Engine::AssetDatabase::SetSharedRoot(WRECKWAY_ASSETS_DIR);
+    struct Start {
+        int64_t levelIdx;
+        int seed;
+    } const starts[] = {{17, 1286533621}, {44, 1523975235}, {56, 97290008}, {77, 829365595}};
+    int skilled = 0, blunted = 0;
+    std::string outcomes;
+    for (const Start& s : starts) {
+        const bool fast = SurvivesTheStart(s.levelIdx, s.seed, 1.0f, 10.0f);
+        const bool slow = SurvivesTheStart(s.levelIdx, s.seed, 0.0f, 10.0f);
+        skilled += fast ? 1 : 0;
+        blunted += slow ? 1 : 0;
+        outcomes += fmt::format("\nlevel {} seed {}: skill 1 {}, skill 0 {}", s.levelIdx + 1, s.seed,
+                                fast ? "alive" : "caught", slow ? "alive" : "caught");
+    }
+    EXPECT_GE(skilled, static_cast<int>(std::size(starts)) - 1) << outcomes;
+    EXPECT_GT(skilled, blunted + 1) << outcomes;
+}
+
 TEST(Bot, ChoosesALaneClearOfTheHazardsAhead) {
     using H = Bot::Hazard;
+    const auto block = [](float x, float z, float halfWidth) {
+        H h;
+        h.at = {x, z};
+        h.halfWidth = halfWidth;
+        h.halfDepth = 0.5f;
+        return h;
+    };
+    const auto zombie = [](float x, float z) {
+        H h;
+        h.at = {x, z};
+        h.halfWidth = h.halfDepth = 0.4f;
+        h.chases = true;
+        return h;
+    };
+    H weaker = zombie(0.0f, 12.0f);
+    weaker.harmlessWhileRiding = true;
     struct Case {
         const char* what;
-        float x0, goal;
+        float goal;
+        bool riding;
         std::vector<H> hazards;
         float lo, hi;  // the lane chosen lies in [lo, hi]
     } cases[] = {
-        {"nothing ahead: the goal", 0.0f, 5.0f, {}, 5.0f, 5.0f},
-        {"a block on the goal: beside it", 0.0f, 0.0f, {{0.0f, 2.0f, 20.0f}}, -20.0f, 20.0f},
+        {"nothing ahead: the goal", 5.0f, false, {}, 5.0f, 5.0f},
+        {"a block on the goal: beside it", 0.0f, false, {block(0.0f, 20.0f, 2.0f)}, -20.0f, 20.0f},
         {"a wall with a gap on the right",
          0.0f,
-         0.0f,
-         {{-8.0f, 12.0f, 25.0f}, {14.0f, 6.0f, 25.0f}},
+         false,
+         {block(-8.0f, 25.0f, 12.0f), block(14.0f, 25.0f, 6.0f)},
          4.5f,
          7.5f},
-        {"a goal outside the band is clamped", 0.0f, 40.0f, {}, 20.0f, 20.0f},
+        {"a goal outside the band is clamped", 40.0f, false, {}, 20.0f, 20.0f},
+        // Clear of where it stands is not clear of where it runs: it heads for the runner.
+        {"a crate beside the goal: the goal", 0.0f, false, {block(2.5f, 15.0f, 0.4f)}, 0.0f, 0.0f},
+        {"a zombie as near: well away from it", 0.0f, false, {zombie(2.5f, 15.0f)}, -20.0f, -2.0f},
+        {"riding, a weaker zombie on the goal: through it", 0.0f, true, {weaker}, 0.0f, 0.0f},
+        {"on foot, the same zombie: away", 0.0f, false, {weaker}, -20.0f, 20.0f},
     };
     for (const Case& c : cases) {
-        const float lane = Bot::ChooseLane(c.x0, c.goal, 20.0f, 0.7f, 0.7f, c.hazards);
+        Bot::Situation s;
+        s.goal = c.goal;
+        s.riding = c.riding;
+        s.speed = c.riding ? 12.0f : 6.0f;
+        s.footSpeed = 6.0f;
+        const float lane = Bot::ChooseLane(s, c.hazards);
         EXPECT_GE(lane, c.lo) << c.what;
         EXPECT_LE(lane, c.hi) << c.what;
-        for (const H& h : c.hazards) EXPECT_GE(std::abs(lane - h.x), h.halfWidth + 0.7f) << c.what;
+        if (c.riding) continue;
+        for (const H& h : c.hazards) {
+            EXPECT_GE(std::abs(lane - h.at.x), h.halfWidth + s.radius) << c.what;
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "game/core/ScoreController.hpp"
 #include "game/levelgen/LevelBuilderMultipleSections.hpp"
 #include "game/levelgen/Section.hpp"
+#include "game/runner/AIZombie.hpp"
 #include "game/runner/DamageScript.hpp"
 #include "game/runner/HelperCatchVehicule.hpp"
 #include "game/runner/Player.hpp"
@@ -36,26 +37,26 @@ constexpr float kDegreesPerMetre = 6.0f;
 constexpr float kPi = 3.14159265f;
 const PlayerDef kNoPlayerDef{};
 
-// The sideways extent of an object's colliders in world x: its middle and half width.
-bool WidthOf(const Engine::SceneObject& object, float& middle, float& halfWidth) {
-    float lo = 1e9f, hi = -1e9f;
+// The extent of an object's colliders on the ground: its middle (world x and z) and half extents.
+bool ExtentOf(const Engine::SceneObject& object, glm::vec2& middle, glm::vec2& half) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
     for (const Engine::Collider* c : object.GetComponentsInChildren<Engine::Collider>()) {
         const Engine::ColliderShape shape = c->DescribeShape();
         const Engine::Transform& t = c->GetTransform();
         const glm::vec3 scale = glm::abs(t.GetLossyScale());
-        float half = 0.5f;
+        float r = 0.5f;
         if (shape.kind == Engine::ColliderShape::Kind::Box) {
-            half = 0.5f * std::max(shape.size.x * scale.x, shape.size.z * scale.z);
+            r = 0.5f * std::max(shape.size.x * scale.x, shape.size.z * scale.z);
         } else if (shape.kind != Engine::ColliderShape::Kind::Mesh) {
-            half = shape.radius * std::max(scale.x, scale.z);
+            r = shape.radius * std::max(scale.x, scale.z);
         }
-        const float x = t.TransformPoint(shape.center).x;
-        lo = std::min(lo, x - half);
-        hi = std::max(hi, x + half);
+        const glm::vec3 at = t.TransformPoint(shape.center);
+        lo = glm::min(lo, glm::vec2(at.x, at.z) - r);
+        hi = glm::max(hi, glm::vec2(at.x, at.z) + r);
     }
-    if (lo > hi) return false;
+    if (lo.x > hi.x) return false;
     middle = 0.5f * (lo + hi);
-    halfWidth = std::min(0.5f * (hi - lo), 30.0f);
+    half = glm::min(0.5f * (hi - lo), glm::vec2(30.0f));
     return true;
 }
 
@@ -106,24 +107,80 @@ bool Bot::Visible(const Engine::World& world, const glm::vec3& point) const {
     return v.z > 0.0f && v.z < camera->farClipPlane && v.x > -0.1f && v.x < 1.1f && v.y > -0.1f && v.y < 1.1f;
 }
 
-float Bot::ChooseLane(float x0, float goal, float band, float lateralPerMetre, float clearance,
-                      const std::vector<Hazard>& hazards) {
-    float best = std::clamp(goal, -band, band);
+float Bot::ChooseLane(const Situation& s, const std::vector<Hazard>& hazards) {
+    constexpr float kStep = 0.05f;
+    // A few seconds and at least 30 m ahead; with the fuel running out, on to the landing and a
+    // little after it.
+    float horizon = std::clamp(30.0f / std::max(s.riding ? s.speed : s.footSpeed, 1.0f), 3.0f, 6.0f);
+    if (s.riding && s.fuelLeft < horizon) horizon = std::min(s.fuelLeft + s.flight + 1.5f, 6.0f);
+    const int steps = static_cast<int>(horizon / kStep);
+    const float band = std::clamp(s.band, 0.5f, 100.0f);
+    const float limit = std::clamp(s.headingLimit, 1.0f, 80.0f);
+    float best = std::clamp(s.goal, -band, band);
     float bestCost = 1e30f;
-    // Half-metre lanes across the band: at most a few hundred candidates.
-    const int lanes = static_cast<int>(std::min(band, 100.0f) * 2.0f);
+    std::vector<glm::vec2> at(hazards.size());
+    std::vector<char> awake(hazards.size());
+    // Half-metre lanes across the band: at most a few hundred candidates, each followed for a
+    // few seconds as the bot would steer for it.
+    const int lanes = static_cast<int>(band * 2.0f);
     for (int i = -lanes; i <= lanes; ++i) {
-        const float x = 0.5f * static_cast<float>(i);
-        float cost = std::abs(x - goal) + 0.2f * std::abs(x - x0);
-        for (const Hazard& h : hazards) {
-            // Where the runner is when it reaches the hazard, heading for x as fast as it turns.
-            const float reach = h.ahead * lateralPerMetre;
-            const float at = x0 + std::clamp(x - x0, -reach, reach);
-            if (std::abs(at - h.x) < h.halfWidth + clearance) cost += 1000.0f / (1.0f + 0.05f * h.ahead);
+        const float lane = 0.5f * static_cast<float>(i);
+        float cost = std::abs(lane - s.goal) + 0.2f * std::abs(lane - s.at.x);
+        glm::vec2 p = s.at;
+        float yaw = s.yawDegrees;
+        float margin = 1e9f;
+        for (size_t h = 0; h < hazards.size(); ++h) {
+            at[h] = hazards[h].at;
+            awake[h] = glm::length(hazards[h].velocity) > 1.0f;
         }
+        for (int step = 1; step <= steps; ++step) {
+            const float t = static_cast<float>(step) * kStep;
+            const bool riding = s.riding && t < s.fuelLeft;
+            const bool flying = s.riding && !riding && t < s.fuelLeft + s.flight;
+            if (!flying) {
+                const float desired = std::clamp((lane - p.x) * kDegreesPerMetre, -limit, limit);
+                const float turn = s.turnRate * kStep;
+                yaw += std::clamp(desired - yaw, -turn, turn);
+            }
+            const float speed = riding || flying ? s.speed : s.footSpeed;
+            const float rad = yaw * kPi / 180.0f;
+            p += speed * kStep * glm::vec2(std::sin(rad), std::cos(rad));
+            p.x = std::clamp(p.x, -band, band);
+            if (!riding && !flying && s.mount && glm::length(*s.mount - p) < 1.5f) {
+                cost -= 20.0f;  // mounted: safe from here
+                break;
+            }
+            bool hit = false;
+            for (size_t h = 0; h < hazards.size(); ++h) {
+                const Hazard& hz = hazards[h];
+                glm::vec2& q = at[h];
+                if (hz.chases) {
+                    const glm::vec2 d = p - q;
+                    const float dist = glm::length(d);
+                    if (!awake[h] && dist <= s.chaseRange) awake[h] = 1;
+                    if (awake[h] && dist > 1e-3f) q += d * (s.chaseSpeed * kStep / dist);
+                } else {
+                    q += hz.velocity * kStep;
+                }
+                if (flying || (riding && hz.harmlessWhileRiding)) continue;
+                const glm::vec2 gap = glm::abs(q - p) - glm::vec2(hz.halfWidth, hz.halfDepth) - s.radius;
+                const float clear = std::max(gap.x, gap.y);
+                if (clear < 0.0f) {
+                    hit = true;
+                    break;
+                }
+                if (gap.y < 0.5f) margin = std::min(margin, gap.x);
+            }
+            if (hit) {
+                // The sooner the worse.
+                cost += 1000.0f * (2.0f - t / horizon);
+                break;
+            }
+        }
+        if (margin < 1.0f) cost += 8.0f * (1.0f - margin);
         if (cost < bestCost) {
             bestCost = cost;
-            best = x;
+            best = lane;
         }
     }
     return best;
@@ -134,7 +191,9 @@ void Bot::Steer(Engine::World& world, Player& player, float targetX, float rotat
     const float yaw = YawDegrees(t);
     const float limit = 0.9f * turnLimit;
     const float desired = std::clamp((targetX - t.GetPosition().x) * kDegreesPerMetre, -limit, limit);
-    // A drag turns the heading only in the frame it is made, by at most the turning rate.
+    // A drag turns the heading only in the frame it is made, by at most the turning rate: a
+    // larger one moves the finger farther than the heading turns, and a rider's finger, which
+    // cannot lift, would drift to the screen's edge.
     const float most = rotationSpeed * world.GetClock().FixedDeltaTime();
     const float request = std::clamp(desired - yaw, -most, most);
     // A drag turns the heading in the next physics step: the frame after a drag still shows the
@@ -185,6 +244,10 @@ void Bot::Track(Engine::World& world, CoreController& core, Player* player) {
         random_ = Engine::SeededRandom(core.currentSeed);
         path_.clear();  // this run's path only: a long run of levels would pile them up
         seen_.clear();
+        decisions_.clear();
+        aimError_ = 0.0f;
+        nextAimDraw_ = 0.0;
+        jumpWantedSince_ = -1.0;
         startTime_ = clock.Time();
         wasJumping_ = false;
         wasRiding_ = player != nullptr && RiddenBy(world, *player) != nullptr;
@@ -340,6 +403,7 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
 
     if (player.IsJumping()) {
         // In the air: lift, then press once a vehicle below is marked for the catch.
+        decisions_.clear();
         if (finger_ == Finger::Down && !pressedInAir_) {
             Release(world);
             return;
@@ -350,7 +414,7 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
         } else if (markedSince_ < 0.0) {
             markedSince_ = now;
         }
-        if (finger_ == Finger::Up && marked && now - markedSince_ >= ReactionTime() * 0.5) {
+        if (finger_ == Finger::Up && marked && now - markedSince_ >= ReactionTime()) {
             Press(world, home);
             pressedInAir_ = true;
         }
@@ -368,12 +432,8 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
         return;
     }
 
-    // What is ahead, in view, and where it is heading: each hazard is placed where its motion
-    // since it was last seen takes it by the time the runner gets there.
+    // What is ahead, in view, and how it moves.
     const int strength = ridden != nullptr ? ridden->life : 0;
-    const float runnerSpeed = ridden != nullptr             ? ridden->speed
-                              : player.swerveRunnerRotation ? player.swerveRunnerRotation->CurrentSpeed()
-                                                            : 0.0f;
     const float gameNow = clock.Time();
     std::vector<Hazard> hazards;
     float smashX = 0.0f, smashAhead = 1e9f;
@@ -381,39 +441,32 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
         if (d->vehicule || !d->canBeDestroy()) continue;
         const glm::vec3 o = d->GetTransform().GetPosition();
         const float ahead = o.z - p.z;
-        if (ahead < -1.0f || ahead > kLookAhead || !Visible(world, o)) continue;
+        if (ahead < -3.0f || ahead > kLookAhead || !Visible(world, o)) continue;
         Hazard h;
-        if (!WidthOf(*d->GetSceneObject(), h.x, h.halfWidth)) {
-            h.x = o.x;
-            h.halfWidth = 1.0f;
-        }
-        h.ahead = std::max(ahead, 0.0f);
+        glm::vec2 half(1.0f);
+        if (!ExtentOf(*d->GetSceneObject(), h.at, half)) h.at = glm::vec2(o.x, o.z);
+        h.halfWidth = half.x;
+        h.halfDepth = half.y;
+        h.chases = d->GetSceneObject()->GetComponent<AIZombie>() != nullptr;
         Seen& seen = seen_[d->GetInstanceID()];
-        const glm::vec2 at(o.x, o.z);
+        const glm::vec2 now2(o.x, o.z);
         if (seen.time > 0.0f && gameNow > seen.time && gameNow - seen.time < 0.5f) {
-            const glm::vec2 v = (at - seen.at) / (gameNow - seen.time);
+            const glm::vec2 v = (now2 - seen.at) / (gameNow - seen.time);
             // Smoothed over a few frames; a jump (a copy taken from its pool again) is no motion.
             seen.velocity = glm::length(v) < 30.0f ? glm::mix(seen.velocity, v, 0.5f) : glm::vec2(0.0f);
         } else {
             seen.velocity = glm::vec2(0.0f);
         }
-        seen.at = at;
+        seen.at = now2;
         seen.time = gameNow;
-        const float closing = runnerSpeed - seen.velocity.y;
-        if (closing > 0.5f) {
-            const float arrival = std::min(h.ahead / closing, 3.0f);
-            const float drift = seen.velocity.x * arrival;
-            // Covers where it stands and where it will be.
-            h.x += 0.5f * drift;
-            h.halfWidth += 0.5f * std::abs(drift);
-        }
+        h.velocity = seen.velocity;
         if (ridden != nullptr && d->nbrDamage < strength) {
             // A vehicle knocks the weaker ones away, for points.
+            h.harmlessWhileRiding = true;
             if (ahead > 2.0f && ahead < smashAhead) {
                 smashAhead = ahead;
-                smashX = h.x;
+                smashX = h.at.x;
             }
-            continue;
         }
         hazards.push_back(h);
     }
@@ -421,11 +474,14 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
         std::erase_if(seen_, [gameNow](const auto& e) { return gameNow - e.second.time > 1.0f; });
     Vehicule* next = nullptr;
     float nextAhead = 1e9f;
+    const float reach = 0.8f * std::tan(0.9f * std::max(def.maxRotationAngle, 1.0f) * kPi / 180.0f);
     for (Vehicule* v : world.FindObjectsOfType<Vehicule>()) {
         if (v == ridden || !v->canBeUse || v->Rider() != nullptr) continue;
         const glm::vec3 o = v->GetTransform().GetPosition();
         const float ahead = o.z - p.z;
         if (ahead < 1.0f || ahead > 2.0f * kLookAhead || !Visible(world, o)) continue;
+        // One too far to the side to be reached in time is no way on.
+        if (std::abs(o.x - p.x) > 1.5f + ahead * reach) continue;
         if (ahead < nextAhead) {
             nextAhead = ahead;
             next = v;
@@ -433,6 +489,7 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
     }
 
     float goal = p.x;
+    bool wantJump = false;
     if (player.IsWinning()) {
         // The end area: the farthest win zone in view.
         float farthest = -1e9f;
@@ -453,36 +510,67 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
             const float flight = ridden->speed * std::max(def.timeFly, 0.1f);
             const float yaw = YawDegrees(player.GetTransform()) * kPi / 180.0f;
             const float landingX = p.x + nextAhead * std::tan(yaw);
-            if (nextAhead > 0.45f * flight && nextAhead < 0.95f * flight &&
-                std::abs(landingX - goal) < 1.5f) {
-                Release(world);
-                return;
-            }
+            wantJump =
+                nextAhead > 0.45f * flight && nextAhead < 0.95f * flight && std::abs(landingX - goal) < 1.5f;
         } else if (smashAhead < kLookAhead) {
             goal = smashX;
         }
     }
-
-    if (now >= nextDecision_) {
-        nextDecision_ = now + ReactionTime();
-        aimError_ = static_cast<float>(random_.NextDouble() * 2.0 - 1.0) * (1.0f - skill_) * 2.5f;
-        float riderHalf = 0.5f;
-        if (ridden != nullptr) {
-            float middle = 0.0f;
-            if (!WidthOf(*ridden->GetSceneObject(), middle, riderHalf)) riderHalf = 1.2f;
-        }
-        const float band = player.swerveRunnerRotation ? player.swerveRunnerRotation->deltaMax : 20.0f;
-        const float turn = std::max(def.maxRotationAngle, 1.0f) * 0.6f * kPi / 180.0f;
-        // The margin is the same for every skill: a wider one for the skilled bot kept it off the
-        // vehicles it ran for past a zombie, left it on foot and got it caught.
-        const float clearance = riderHalf + 0.45f;
-        targetX_ = ChooseLane(p.x, goal + aimError_, band, std::tan(turn), clearance, hazards);
+    // A late player lets go late.
+    if (!wantJump) {
+        jumpWantedSince_ = -1.0;
+    } else if (jumpWantedSince_ < 0.0) {
+        jumpWantedSince_ = now;
     }
+    if (jumpWantedSince_ >= 0.0 && now - jumpWantedSince_ >= ReactionTime()) {
+        jumpWantedSince_ = -1.0;
+        decisions_.clear();
+        Release(world);
+        return;
+    }
+
+    // A loose aim: a steady error, drawn again now and then.
+    if (now >= nextAimDraw_) {
+        nextAimDraw_ = now + 0.6;
+        aimError_ = static_cast<float>(random_.NextDouble() * 2.0 - 1.0) * (1.0f - skill_) * 2.5f;
+    }
+    Situation situation;
+    situation.at = glm::vec2(p.x, p.z);
+    situation.yawDegrees = YawDegrees(player.GetTransform());
+    situation.riding = ridden != nullptr;
+    situation.footSpeed = def.speed;
+    situation.speed = ridden != nullptr ? ridden->speed : def.speed;
     const float rotationSpeed =
         player.swerveRunnerRotation ? player.swerveRunnerRotation->rotationSpeed : def.maxRotationSpeed;
+    // Steer drags every other frame.
+    situation.turnRate = 0.5f * rotationSpeed;
+    situation.headingLimit = 0.9f * std::max(def.maxRotationAngle, 1.0f);
+    situation.band = player.swerveRunnerRotation ? player.swerveRunnerRotation->deltaMax : 20.0f;
+    situation.radius = 0.5f;
+    if (ridden != nullptr) {
+        glm::vec2 middle(0.0f), half(1.2f);
+        ExtentOf(*ridden->GetSceneObject(), middle, half);
+        situation.radius = std::clamp(half.x, 0.3f, 3.0f);
+        // The fuel gauge shows what is left.
+        situation.fuelLeft = ridden->GetRatioFuel() * ridden->timerFuel;
+    }
+    situation.flight = std::max(def.timeFly, 0.1f);
+    situation.goal = goal;
+    if (core.def) {
+        situation.chaseSpeed = core.def->ai.speed;
+        situation.chaseRange = core.def->ai.distBeforeFollow;
+    }
+    if (ridden == nullptr && next != nullptr) {
+        const glm::vec3 o = next->GetTransform().GetPosition();
+        situation.mount = glm::vec2(o.x, o.z);
+    }
+    // What the bot sees now it acts on a reaction time later.
+    if (decisions_.size() < 512) decisions_.push_back({now + ReactionTime(), ChooseLane(situation, hazards)});
+    size_t due = 0;
+    while (due < decisions_.size() && decisions_[due].at <= now) ++due;
+    if (due > 0) {
+        targetX_ = decisions_[due - 1].lane + aimError_;
+        decisions_.erase(decisions_.begin(), decisions_.begin() + static_cast<std::ptrdiff_t>(due));
+    }
     Steer(world, player, targetX_, rotationSpeed, std::max(def.maxRotationAngle, 1.0f));
-}
-
-double Bot::ReactionTime() const {
-    return 0.4 * (1.0 - skill_);
 }

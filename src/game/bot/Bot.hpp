@@ -74,16 +74,40 @@ public:
     // Frames a button's middle must stay put (its screen's show animation over) before a tap.
     static constexpr int kSettleFrames = 3;
 
-    // Where a hazard lies across the track: its world x, its half width and its distance ahead.
+    // What blocks the way, as the camera shows it: its middle (world x and z), its half extents,
+    // the motion seen of it, and whether it is a zombie, which runs at the runner once near.
     struct Hazard {
-        float x = 0.0f;
-        float halfWidth = 0.0f;
-        float ahead = 0.0f;
+        glm::vec2 at{0.0f};
+        float halfWidth = 0.5f;
+        float halfDepth = 0.5f;
+        glm::vec2 velocity{0.0f};
+        bool chases = false;
+        bool harmlessWhileRiding = false;  // weaker than the ridden vehicle: knocked away
     };
-    // The x to steer for near goal that keeps clear of the hazards, from x0 with at most
-    // lateralPerMetre of sideways movement per metre ahead, inside [-band, band].
-    static float ChooseLane(float x0, float goal, float band, float lateralPerMetre, float clearance,
-                            const std::vector<Hazard>& hazards);
+    // The runner as the bot sees it, for looking ahead: where it is and heads, how fast it goes
+    // and turns, and what it runs for.
+    struct Situation {
+        glm::vec2 at{0.0f};
+        float yawDegrees = 0.0f;
+        float speed = 6.0f;
+        float turnRate = 200.0f;     // degrees per second
+        float headingLimit = 30.0f;  // degrees either side of straight ahead
+        float band = 20.0f;          // the track's half width
+        float radius = 0.5f;
+        float goal = 0.0f;
+        bool riding = false;
+        float fuelLeft = 1e9f;  // seconds of riding left
+        float flight = 1.4f;    // seconds in the air after the fuel runs out
+        float footSpeed = 6.0f;
+        float chaseSpeed = 4.5f;         // a zombie's running speed
+        float chaseRange = 22.0f;        // how near a standing zombie lets the runner come
+        std::optional<glm::vec2> mount;  // a vehicle to run into on foot
+    };
+    // The lane (world x) to steer for: the one nearest the goal whose path, steered as the bot
+    // steers, keeps clear of the hazards over the next seconds, zombies running at it the while.
+    static float ChooseLane(const Situation& situation, const std::vector<Hazard>& hazards);
+    // Seconds the bot lags behind what it sees: none at skill 1, about a casual player's at 0.
+    static double ReactionTime(float skill) { return 0.6 * (1.0 - static_cast<double>(skill)); }
 
 private:
     enum class Finger { Up, Down };
@@ -94,7 +118,7 @@ private:
     void Steer(Engine::World& world, Player& player, float targetX, float rotationSpeed, float turnLimit);
     void Track(Engine::World& world, CoreController& core, Player* player);
     bool Visible(const Engine::World& world, const glm::vec3& point) const;
-    double ReactionTime() const;
+    double ReactionTime() const { return ReactionTime(skill_); }
 
     float skill_;
     Engine::Ref<CoreController> core_;  // the run controller, once found
@@ -106,9 +130,16 @@ private:
     uint64_t targetId_ = 0;
     glm::vec2 targetMiddle_{0.0f};
     int targetStill_ = 0;
-    double nextDecision_ = 0.0;
     float targetX_ = 0.0f;
+    // Lanes chosen and when they take effect: each one a reaction time after it was seen.
+    struct Decision {
+        double at = 0.0;
+        float lane = 0.0f;
+    };
+    std::vector<Decision> decisions_;
     float aimError_ = 0.0f;
+    double nextAimDraw_ = 0.0;
+    double jumpWantedSince_ = -1.0;
     bool tapAfterRun_ = true;
     bool freshPress_ = false;    // the finger is still on the tap that started the run
     bool pressedInAir_ = false;  // the catch press of this flight has been made
