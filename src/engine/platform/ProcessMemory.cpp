@@ -38,4 +38,10 @@ std::optional<HeapUse> HeapMemory() {
 #endif
 }
 
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace Engine

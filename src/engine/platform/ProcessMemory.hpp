@@ -17,4 +17,9 @@ struct HeapUse {
 };
 std::optional<HeapUse> HeapMemory();
 
+// Hands the memory the C library keeps free back to the system, so that after a big teardown (a
+// level's sections) the process does not keep the old level's pages. Nothing where the library
+// cannot. Costs a walk of the heap: for state changes, not for every frame.
+void ReturnFreeMemory();
+
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "engine/data/Instantiate.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/ProcessMemory.hpp"
 #include "game/ambiance/AmbianceController.hpp"
 #include "game/core/AppController.hpp"
 #include "game/core/CamController.hpp"
@@ -60,6 +61,12 @@ void CoreController::Awake() {
 }
 
 void CoreController::Update() {
+    if (returnFreeMemory_) {
+        // The old level died at the end of the last frame: give its pages back to the system, so
+        // that a long session holds what the current level needs and not the largest one's peak.
+        returnFreeMemory_ = false;
+        Engine::ReturnFreeMemory();
+    }
     GameStateMachine.Update();
 }
 
@@ -100,6 +107,7 @@ void CoreController::EnterWarmup() {
     // The run's colliders (waiting pooled copies, the runner's catch ring) come in without allocating.
     if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Get(GetWorld()))
         physics->ReserveForWorld(*GetWorld());
+    returnFreeMemory_ = true;
     onWarmup.Invoke();
 }
 

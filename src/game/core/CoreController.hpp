@@ -127,6 +127,7 @@ private:
     int64_t currentLevelIdx_ = 0;
     Engine::Ref<Player> currentPlayer_;
     bool reviveDone_ = false;
+    bool returnFreeMemory_ = false;
     Engine::Ref<AppController> app;
     std::vector<Engine::Ref<VehicleDataDef>> unlockedVehiclesDef_;
     Engine::Ref<VehicleDataDef> lastRewardVehicleDef_;
