@@ -159,7 +159,7 @@ TEST_F(Offscreen, SkyGradientTopHorizonBottomAndItsPanorama) {
 // lies, near objects still cover far ones, and blended objects still draw over it. The picture is
 // the one a background of the sky's colour gives, pixel for pixel.
 TEST_F(Offscreen, SkyDrawnLastShowsOnlyWhereNothingOpaqueLies) {
-    const Color blue(0.0f, 0.0f, 1.0f), green(0.0f, 1.0f, 0.0f), skyColour(0.9f, 0.7f, 0.3f);
+    const Color green(0.0f, 1.0f, 0.0f), skyColour(0.9f, 0.7f, 0.3f);
     auto sky = Material::Create("Sky");
     for (const char* property : {"_SkyColor1", "_SkyColor2", "_SkyColor3"})
         sky->SetColor(property, skyColour);
