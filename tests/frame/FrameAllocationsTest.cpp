@@ -278,7 +278,7 @@ TEST(FrameAllocations, AWarmCopyFirstSwitchedOnAllocatesNothing) {
         copy->GetTransform().SetPosition({static_cast<float>(i % 3) * 3.0f, 2.0f, 0.0f});
         (i < 3 ? played : copies).push_back(copy);
     }
-    physics.ReserveForWorld(world);
+    physics.ReserveForWorld();
     for (Engine::SceneObject* copy : played) copy->SetActive(true);
     world.TickFrames(30, kFrame);
     for (Engine::SceneObject* copy : played) copy->GetComponentInChildren<Engine::ParticleSystem>()->Emit(50);

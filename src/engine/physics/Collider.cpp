@@ -18,11 +18,13 @@ Rigidbody* Collider::GetAttachedBody() const {
     return nullptr;
 }
 
-void Collider::PrepareStorage() {
+Collider::Collider() {
     PhysicsWorld::ColliderStorage(*this);
+    ++PhysicsWorld::liveColliders_;
 }
 
 Collider::~Collider() {
+    --PhysicsWorld::liveColliders_;
     if (physics_ != nullptr) physics_->RemoveCollider(*this);
 }
 

@@ -56,9 +56,8 @@ public:
     // The shape as the backend sees it; the backend rebuilds when this or the scale changes.
     virtual ColliderShape DescribeShape() const = 0;
 
-    // A copy gets its physics record ahead of being switched on.
-    void PrepareStorage() override;
-
+    // A collider gets its physics record when it is made, ahead of being switched on.
+    Collider();
     ~Collider() override;
 
 protected:

@@ -1086,15 +1086,15 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     Recycle(*slot);
 }
 
-void PhysicsWorld::ReserveForWorld(World& world) {
+void PhysicsWorld::ReserveForWorld() {
+    // Counted as they are made rather than found by a walk of every object, pooled copies
+    // included, at each warm-up.
     Impl& m = *impl_;
-    const std::vector<Collider*> colliders = world.FindObjectsOfType<Collider>(true);
-    const std::vector<Rigidbody*> bodies = world.FindObjectsOfType<Rigidbody>(true);
-    for (Collider* c : colliders) ColliderStorage(*c);
-    for (Rigidbody* b : bodies) BodyStorage(*b);
-    if (m.colliders.capacity() < colliders.size()) m.colliders.reserve(colliders.size());
-    if (m.bodies.capacity() < bodies.size()) m.bodies.reserve(bodies.size());
-    if (m.written.capacity() < bodies.size()) m.written.reserve(bodies.size() * 2);
+    const size_t colliders = liveColliders_;
+    const size_t bodies = liveBodies_;
+    if (m.colliders.capacity() < colliders) m.colliders.reserve(colliders);
+    if (m.bodies.capacity() < bodies) m.bodies.reserve(bodies);
+    if (m.written.capacity() < bodies) m.written.reserve(bodies * 2);
     if (m.scratchMasses.capacity() < kReservedMembers) m.scratchMasses.reserve(kReservedMembers);
     if (m.scratchColliders.capacity() < kReservedMembers) m.scratchColliders.reserve(kReservedMembers);
 }

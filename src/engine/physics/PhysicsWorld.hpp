@@ -84,10 +84,10 @@ public:
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                  bool hitTriggers = false);
 
-    // Gives every collider and body of the world, active or not, its record and room in the
-    // world's lists, so that objects switched on later (pooled copies, a runner's catch ring) come
-    // in without allocating. A level's warm-up calls it once its objects exist.
-    void ReserveForWorld(World& world);
+    // Makes room in the world's lists for every collider and body that exists, active or not (each
+    // has its record from its making), so that objects switched on later (pooled copies, a runner's
+    // catch ring) come in without allocating. A level's warm-up calls it once its objects exist.
+    void ReserveForWorld();
 
     // Appends the wireframe of every collider in the world, coloured by kind.
     void CollectDebugLines(std::vector<DebugLine>& out);
@@ -107,6 +107,9 @@ private:
     // deeper or larger ones grow once and keep their storage.
     static constexpr size_t kReservedDepth = 12;
     static constexpr size_t kReservedMembers = 8;
+    // Colliders and bodies in existence, in every world: what the lists may have to hold.
+    static inline size_t liveColliders_ = 0;
+    static inline size_t liveBodies_ = 0;
     // A component's record, made the first time it is asked for.
     static PhysicsInternal::ColliderSlot& ColliderStorage(Collider& collider);
     static PhysicsInternal::BodySlot& BodyStorage(Rigidbody& body);

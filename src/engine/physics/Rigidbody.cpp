@@ -19,11 +19,13 @@ btRigidBody* DynamicBody(PhysicsWorld* physics, BodySlot* slot) {
 
 }  // namespace
 
-void Rigidbody::PrepareStorage() {
+Rigidbody::Rigidbody() {
     PhysicsWorld::BodyStorage(*this);
+    ++PhysicsWorld::liveBodies_;
 }
 
 Rigidbody::~Rigidbody() {
+    --PhysicsWorld::liveBodies_;
     if (physics_ != nullptr) physics_->RemoveBody(*this);
 }
 

@@ -114,9 +114,8 @@ public:
 
     bool IsInPhysicsWorld() const { return slot_ != nullptr; }
 
-    // A copy gets its physics record ahead of being switched on.
-    void PrepareStorage() override;
-
+    // A body gets its physics record when it is made, ahead of being switched on.
+    Rigidbody();
     ~Rigidbody() override;
 
 private:

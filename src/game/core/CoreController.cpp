@@ -106,7 +106,7 @@ void CoreController::EnterWarmup() {
     if (CamController* camera = cam.Get()) camera->Setup(currentPlayer_.Get());
     // The run's colliders (waiting pooled copies, the runner's catch ring) come in without allocating.
     if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Get(GetWorld()))
-        physics->ReserveForWorld(*GetWorld());
+        physics->ReserveForWorld();
     returnFreeMemory_ = true;
     onWarmup.Invoke();
 }
