@@ -105,8 +105,7 @@ void CoreController::EnterWarmup() {
     if (AIManager* ai = aIManager.Get()) ai->SetCurrentPlayer(currentPlayer_.Get());
     if (CamController* camera = cam.Get()) camera->Setup(currentPlayer_.Get());
     // The run's colliders (waiting pooled copies, the runner's catch ring) come in without allocating.
-    if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Get(GetWorld()))
-        physics->ReserveForWorld();
+    if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Get(GetWorld())) physics->ReserveForWorld();
     returnFreeMemory_ = true;
     onWarmup.Invoke();
 }
