@@ -87,6 +87,39 @@ TEST(Bot, GivesEachLevelOfARunALayoutOfItsOwnThatTheSameSeedPlaysAgain) {
 // A lost run's game over offers retry wherever the screen's layout puts it: on a phone whose safe
 // area leaves out a tall strip at the bottom, the bot used to tap heights where no button sat,
 // and the next level never started.
+// The shipped game started headless on a level, as `--levels` starts it, with the bot playing.
+struct BotGame {
+    static constexpr float kDt = 0.02f;
+    const ScratchDataFolder data;  // outlives the world
+    Engine::World world;
+    CoreController* core = nullptr;
+    Bot* bot = nullptr;
+    int frame = 0;
+
+    // An empty string once started, else what went wrong.
+    std::string Start(int64_t levelIdx, int seed, float skill) {
+        App::Options options;
+        options.headless = true;
+        options.level = levelIdx;
+        options.seed = seed;
+        std::string error;
+        if (!App::StartGame(world, options, error)) return error;
+        core = world.FindObjectOfType<CoreController>(true);
+        if (core == nullptr) return "no core controller";
+        bot = world.AddSystem(std::make_unique<Bot>(skill, seed));
+        return {};
+    }
+    bool Started() const { return core->GameStateMachine.CurrentState() == &core->GS_STARTED; }
+    // Ticks until done() or for that long of game time; whether done() holds.
+    template <class Done>
+    bool TickUntil(Done done, float seconds) {
+        for (int end = frame + static_cast<int>(seconds / kDt); frame < end && !done(); ++frame)
+            world.Tick(kDt);
+        return done();
+    }
+    ~BotGame() { world.SendApplicationQuit(); }
+};
+
 TEST(Bot, StartsTheNextRunSoonAfterALoss) {
     App::RegisterAllTypes();
     Engine::AssetDatabase::SetSharedRoot(WRECKWAY_ASSETS_DIR);
@@ -97,34 +130,19 @@ TEST(Bot, StartsTheNextRunSoonAfterALoss) {
     for (const Screen& size : screens) {
         Engine::Screen::SetSize(size.width, size.height);
         Engine::SafeArea::SetInsets(size.insets);
-        const ScratchDataFolder data;  // outlives the world
-        App::Options options;
-        options.headless = true;
-        options.level = 1;
-        options.seed = 2;
-        Engine::World world;
-        std::string error;
-        ASSERT_TRUE(App::StartGame(world, options, error)) << error;
-        auto* core = world.FindObjectOfType<CoreController>(true);
-        ASSERT_NE(core, nullptr);
-        world.AddSystem(std::make_unique<Bot>(1.0f, 2));
-        constexpr float dt = 0.02f;
-        int frame = 0;
-        auto tickUntil = [&](auto done, float seconds) {
-            for (int end = frame + static_cast<int>(seconds / dt); frame < end && !done(); ++frame)
-                world.Tick(dt);
-            return done();
-        };
-        const auto started = [&] { return core->GameStateMachine.CurrentState() == &core->GS_STARTED; };
+        BotGame game;
+        const std::string error = game.Start(1, 2, 1.0f);
+        ASSERT_EQ(error, "");
+        CoreController* core = game.core;
+        const auto started = [&] { return game.Started(); };
         const std::string what =
             fmt::format("{}x{} inset below {}", size.width, size.height, size.insets.bottom);
-        ASSERT_TRUE(tickUntil(started, 10.0f)) << what;
-        ASSERT_TRUE(tickUntil([&] { return core->CurrentPlayer() != nullptr; }, 1.0f));
+        ASSERT_TRUE(game.TickUntil(started, 10.0f)) << what;
+        ASSERT_TRUE(game.TickUntil([&] { return core->CurrentPlayer() != nullptr; }, 1.0f));
         core->CurrentPlayer()->GameOver();
-        ASSERT_TRUE(tickUntil([&] { return !started(); }, 1.0f));
-        EXPECT_TRUE(tickUntil(started, 8.0f))
-            << what << ": no new run " << static_cast<float>(frame) * dt << " s in";
-        world.SendApplicationQuit();
+        ASSERT_TRUE(game.TickUntil([&] { return !started(); }, 1.0f));
+        EXPECT_TRUE(game.TickUntil(started, 8.0f))
+            << what << ": no new run " << static_cast<float>(game.frame) * BotGame::kDt << " s in";
     }
     Engine::Screen::Reset();
     Engine::SafeArea::Reset();
@@ -135,61 +153,38 @@ TEST(Bot, StartsTheNextRunSoonAfterALoss) {
 TEST(Bot, KeepsThePathOfTheCurrentRunOnlyAndForgetsReadResults) {
     App::RegisterAllTypes();
     Engine::AssetDatabase::SetSharedRoot(WRECKWAY_ASSETS_DIR);
-    const ScratchDataFolder data;  // outlives the world
-    App::Options options;
-    options.headless = true;
-    options.level = 1;
-    options.seed = 2;
-    Engine::World world;
-    std::string error;
-    ASSERT_TRUE(App::StartGame(world, options, error)) << error;
-    auto* core = world.FindObjectOfType<CoreController>(true);
-    ASSERT_NE(core, nullptr);
-    Bot* bot = world.AddSystem(std::make_unique<Bot>(1.0f, 2));
-    constexpr float dt = 0.02f;
-    auto tickUntil = [&](auto done, float seconds) {
-        for (int frames = static_cast<int>(seconds / dt); frames > 0 && !done(); --frames) world.Tick(dt);
-        return done();
-    };
-    const auto started = [&] { return core->GameStateMachine.CurrentState() == &core->GS_STARTED; };
-    ASSERT_TRUE(tickUntil(started, 10.0f));
-    ASSERT_TRUE(tickUntil([&] { return bot->Path().size() >= 40; }, 15.0f));
+    BotGame game;
+    const std::string error = game.Start(1, 2, 1.0f);
+    ASSERT_EQ(error, "");
+    CoreController* core = game.core;
+    Bot* bot = game.bot;
+    const auto started = [&] { return game.Started(); };
+    ASSERT_TRUE(game.TickUntil(started, 10.0f));
+    ASSERT_TRUE(game.TickUntil([&] { return bot->Path().size() >= 40; }, 15.0f));
     ASSERT_NE(core->CurrentPlayer(), nullptr);
     core->CurrentPlayer()->GameOver();
-    ASSERT_TRUE(tickUntil([&] { return !bot->Results().empty(); }, 2.0f));
+    ASSERT_TRUE(game.TickUntil([&] { return !bot->Results().empty(); }, 2.0f));
     const size_t firstRun = bot->Path().size();
-    ASSERT_TRUE(tickUntil(started, 8.0f));
-    for (int frame = 0; frame < 50; ++frame) world.Tick(dt);  // a second of the new run
+    ASSERT_TRUE(game.TickUntil(started, 8.0f));
+    game.TickUntil([] { return false; }, 1.0f);  // a second of the new run
     EXPECT_LT(bot->Path().size(), firstRun) << "the first run's path is still held";
 
     bot->ForgetResults();
     EXPECT_TRUE(bot->Results().empty());
     EXPECT_TRUE(bot->LastResultSettled());
-    world.SendApplicationQuit();
 }
 
 // The first seconds of a level headless, as `--levels` starts it: whether the runner is still in
 // the run (or has won) after them.
 bool SurvivesTheStart(int64_t levelIdx, int seed, float skill, float seconds) {
-    const ScratchDataFolder data;  // outlives the world
-    App::Options options;
-    options.headless = true;
-    options.level = levelIdx;
-    options.seed = seed;
-    Engine::World world;
-    std::string error;
-    EXPECT_TRUE(App::StartGame(world, options, error)) << error;
-    auto* core = world.FindObjectOfType<CoreController>(true);
-    if (core == nullptr) return false;
-    world.AddSystem(std::make_unique<Bot>(skill, seed));
-    constexpr float dt = 0.02f;
-    const auto started = [&] { return core->GameStateMachine.CurrentState() == &core->GS_STARTED; };
-    for (int frame = 0; frame < 500 && !started(); ++frame) world.Tick(dt);
-    EXPECT_TRUE(started()) << "level " << levelIdx + 1 << " seed " << seed;
-    for (int frame = 0; frame < static_cast<int>(seconds / dt) && started(); ++frame) world.Tick(dt);
-    const bool alive = core->GameStateMachine.CurrentState() != &core->GS_GAME_OVER;
-    world.SendApplicationQuit();
-    return alive;
+    BotGame game;
+    const std::string error = game.Start(levelIdx, seed, skill);
+    EXPECT_EQ(error, "");
+    if (!error.empty()) return false;
+    const auto started = [&] { return game.Started(); };
+    EXPECT_TRUE(game.TickUntil(started, 10.0f)) << "level " << levelIdx + 1 << " seed " << seed;
+    game.TickUntil([&] { return !started(); }, seconds);
+    return game.core->GameStateMachine.CurrentState() != &game.core->GS_GAME_OVER;
 }
 
 // Levels whose start vehicle runs dry a little before barrels and crates: the runner lands on
