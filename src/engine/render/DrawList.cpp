@@ -121,13 +121,8 @@ struct Walker {
         }
         const glm::mat4 model = renderer.GetDrawMatrix();
         float depth = Depth(centre);
-        // A mesh covering a few pixels draws its coarse stand-in: the same outline to the pixel.
-        if (const Mesh* coarse = mesh->Coarse();
-            coarse != nullptr && depth > 0.0f &&
-            radius * pixelsPerUnit < FrameDrawList::kCoarseBelowPixels * depth &&
-            coarse->SubMeshCount() == mesh->SubMeshCount()) {
-            mesh = coarse;
-        }
+        if (pixelsPerUnit > 0.0f)
+            mesh = FrameDrawList::DetailFor(*mesh, depth, radius * pixelsPerUnit / depth);
         const size_t subMeshes = mesh->SubMeshCount();
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         for (size_t slot = 0; slot < renderer.MaterialCount(); ++slot) {
@@ -230,6 +225,22 @@ void AddSky(const ViewSetup& view, std::vector<DrawItem>& opaque) {
 }
 
 }  // namespace
+
+const Mesh* FrameDrawList::DetailFor(const Mesh& mesh, float depth, float radiusPixels) {
+    const Mesh* chosen = &mesh;
+    // NaN fails every comparison: a broken matrix draws in full. The chain is bounded, should a
+    // mesh ever be made its own stand-in.
+    if (!(depth > kFullDetailWithin)) return chosen;
+    for (int level = 0; level < 8; ++level) {
+        const Mesh* coarse = chosen->Coarse();
+        // A stand-in must fill the same material slots.
+        if (coarse == nullptr || !(radiusPixels < chosen->CoarseBelowPixels()) ||
+            coarse->SubMeshCount() != mesh.SubMeshCount())
+            break;
+        chosen = coarse;
+    }
+    return chosen;
+}
 
 void FrameDrawList::Collect(const std::vector<SceneObject*>& roots, const ViewSetup& view) {
     Walker walker(view, *this);

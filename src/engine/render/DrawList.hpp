@@ -77,9 +77,13 @@ struct DrawBatch {
 };
 
 struct FrameDrawList {
-    // Meshes whose bounding sphere spans less than this radius in pixels draw their coarse
-    // stand-in, if they have one.
-    static constexpr float kCoarseBelowPixels = 6.0f;
+    // Levels of detail: a mesh spanning few pixels on screen draws its coarse stand-in, and fewer
+    // still that one's own (see Mesh::Coarse). Nearer than kFullDetailWithin along the view (the
+    // runner and what surrounds it) everything draws in full, whatever its size, so that nothing
+    // up close ever changes.
+    static constexpr float kFullDetailWithin = 20.0f;
+    // The mesh drawn for one at `depth` along the view whose bounding sphere spans `radiusPixels`.
+    static const Mesh* DetailFor(const Mesh& mesh, float depth, float radiusPixels);
 
     // By queue, then batches (material, mesh part, winding) near to far by their nearest item,
     // each batch near to far; the sky last.

@@ -53,10 +53,16 @@ public:
     void Tint(const Color& color);
     std::shared_ptr<Mesh> Clone() const;
 
-    // A cheaper stand-in with the same sub-meshes that the renderer draws instead when the mesh
-    // covers only a few pixels (see FrameDrawList), or nullptr. New geometry or a tint drops it.
+    // A cheaper stand-in with the same sub-meshes that the renderer draws instead when the mesh's
+    // bounding sphere spans less than CoarseBelowPixels in radius on screen (see FrameDrawList),
+    // or nullptr; it may carry a coarser one of its own for fewer pixels still. New geometry or
+    // a tint drops it.
     const Mesh* Coarse() const { return coarse_.get(); }
-    void SetCoarse(std::shared_ptr<const Mesh> coarse) { coarse_ = std::move(coarse); }
+    float CoarseBelowPixels() const { return coarseBelowPixels_; }
+    void SetCoarse(std::shared_ptr<const Mesh> coarse, float belowPixels = 6.0f) {
+        coarse_ = std::move(coarse);
+        coarseBelowPixels_ = belowPixels;
+    }
 
     uint64_t Version() const { return version_; }
     const GpuSlot& Gpu() const { return gpu_; }
@@ -71,6 +77,7 @@ private:
     uint64_t version_ = 1;
     GpuSlot gpu_;
     std::shared_ptr<const Mesh> coarse_;
+    float coarseBelowPixels_ = 0.0f;
 };
 
 ENGINE_REGISTER_ASSET(Mesh, Asset);

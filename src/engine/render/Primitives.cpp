@@ -255,6 +255,22 @@ std::shared_ptr<Mesh> CreateWedge(const glm::vec3& size) {
     return b.Build("Wedge", true);
 }
 
+namespace {
+// Where a round shape of 16, 12, 8 and 5 segments around gives way to the next: a polygon of n
+// sides strays from its circle by r (1 - cos(pi / n)), which stays within half a pixel up to
+// these radii (in pixels) for 12, 8 and 5 sides.
+constexpr float kBelow16 = 14.0f;
+constexpr float kBelow12 = 6.0f;
+constexpr float kBelow8 = 2.0f;
+
+// The full mesh first, then its stand-ins, coarsest last.
+std::shared_ptr<Mesh> Chain(std::array<std::shared_ptr<Mesh>, 4> levels) {
+    const float below[3] = {kBelow16, kBelow12, kBelow8};
+    for (int i = 2; i >= 0; --i) levels[i]->SetCoarse(levels[i + 1], below[i]);
+    return levels[0];
+}
+}  // namespace
+
 Mesh* Get(PrimitiveType type) {
     static std::map<PrimitiveType, std::shared_ptr<Mesh>> cache;
     auto it = cache.find(type);
@@ -268,23 +284,24 @@ Mesh* Get(PrimitiveType type) {
             break;
         case PrimitiveType::RoundedBox:
             mesh = CreateRoundedBox();
-            mesh->SetCoarse(CreateBox());
+            // Below six pixels its bevels are lost in the corners' pixels.
+            mesh->SetCoarse(CreateBox(), 6.0f);
             break;
         case PrimitiveType::Cylinder:
-            mesh = CreateCylinder();
-            mesh->SetCoarse(CreateCylinder(0.5f, 1.0f, 8));
+            mesh = Chain({CreateCylinder(), CreateCylinder(0.5f, 1.0f, 12), CreateCylinder(0.5f, 1.0f, 8),
+                          CreateCylinder(0.5f, 1.0f, 5)});
             break;
         case PrimitiveType::Cone:
-            mesh = CreateCone();
-            mesh->SetCoarse(CreateCone(0.5f, 1.0f, 8));
+            mesh = Chain({CreateCone(), CreateCone(0.5f, 1.0f, 12), CreateCone(0.5f, 1.0f, 8),
+                          CreateCone(0.5f, 1.0f, 5)});
             break;
         case PrimitiveType::Sphere:
-            mesh = CreateSphere();
-            mesh->SetCoarse(CreateSphere(0.5f, 8, 6));
+            mesh = Chain({CreateSphere(), CreateSphere(0.5f, 12, 7), CreateSphere(0.5f, 8, 6),
+                          CreateSphere(0.5f, 5, 3)});
             break;
         case PrimitiveType::Capsule:
-            mesh = CreateCapsule();
-            mesh->SetCoarse(CreateCapsule(0.5f, 2.0f, 8, 6));
+            mesh = Chain({CreateCapsule(), CreateCapsule(0.5f, 2.0f, 12, 6), CreateCapsule(0.5f, 2.0f, 8, 6),
+                          CreateCapsule(0.5f, 2.0f, 5, 2)});
             break;
         case PrimitiveType::Plane:
             mesh = CreatePlane();

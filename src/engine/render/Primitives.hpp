@@ -34,8 +34,8 @@ std::shared_ptr<Mesh> CreateQuad(float width = 1.0f, float height = 1.0f);
 std::shared_ptr<Mesh> CreateWedge(const glm::vec3& size = glm::vec3(1.0f));
 
 // One shared mesh per type, made on first use and alive for the whole run; never modify it
-// (Clone first). None gives nullptr. The round ones carry a coarse stand-in (half the segments, or
-// a plain box for the rounded box) for when they cover a few pixels only.
+// (Clone first). None gives nullptr. The round ones carry coarse stand-ins for when they cover
+// fewer pixels: 12, 8 and 5 segments around instead of 16 (a plain box for the rounded box).
 Mesh* Get(PrimitiveType type);
 std::string_view Name(PrimitiveType type);
 std::optional<PrimitiveType> FromName(std::string_view name);

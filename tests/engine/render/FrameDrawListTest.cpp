@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "engine/core/World.hpp"
@@ -281,38 +282,71 @@ TEST_F(DrawListWorld, KeptBoundsFollowPlacementParentsAndMeshes) {
     }
 }
 
-// A round primitive covering a few pixels draws its coarse stand-in; nearer, or scaled up so that it
-// spans more, it draws in full. The camera sees 60 degrees over a 600 pixel high view, so a unit
-// sphere (radius 0.87 by its box) spans 6 pixels at about 75 ahead.
-TEST_F(DrawListWorld, MeshesCoveringFewPixelsDrawTheirCoarseStandIn) {
+// The detail of a round primitive falls with its distance and never changes up close. The camera
+// sees 60 degrees over a 600 pixel high view, so a unit sphere (radius 0.87 by its box) spans 6
+// pixels at about 75 ahead.
+TEST_F(DrawListWorld, DetailFallsWithDistanceAndNeverChangesUpClose) {
     Screen::SetSize(600, 600);
-    const Mesh* sphere = Primitives::Get(PrimitiveType::Sphere);
-    ASSERT_NE(sphere->Coarse(), nullptr);
-    EXPECT_LT(sphere->Coarse()->TriangleCount() * 2, sphere->TriangleCount());
-    struct Case {
-        PrimitiveType type;
-        float z;
-        float scale;
-        bool coarse;
-    };
-    const Case cases[] = {
-        {PrimitiveType::Sphere, 20, 1, false},     {PrimitiveType::Sphere, 70, 1, false},
-        {PrimitiveType::Sphere, 80, 1, true},      {PrimitiveType::Sphere, 300, 1, true},
-        {PrimitiveType::Sphere, 300, 5, false},    {PrimitiveType::Capsule, 200, 1, true},
-        {PrimitiveType::RoundedBox, 200, 1, true}, {PrimitiveType::Box, 300, 1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(Primitives::Name(c.type)) + " at " + std::to_string(c.z) + " scaled " +
-                     std::to_string(c.scale));
-        MeshRenderer* r = Box("Prop", c.z);
-        const Mesh* mesh = Primitives::Get(c.type);
-        r->GetSceneObject()->GetComponent<MeshFilter>()->SetPrimitive(c.type);
-        r->GetTransform().SetLocalScale(glm::vec3(c.scale));
-        ASSERT_EQ(Drawn(), 1u);
-        EXPECT_EQ(list.opaque[0].mesh, c.coarse ? mesh->Coarse() : mesh);
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
+                               PrimitiveType::Cone, PrimitiveType::RoundedBox, PrimitiveType::Box}) {
+        SCOPED_TRACE(std::string(Primitives::Name(type)));
+        const Mesh* full = Primitives::Get(type);
+        MeshRenderer* r = Box("Prop", 1);
+        r->GetSceneObject()->GetComponent<MeshFilter>()->SetPrimitive(type);
+        // Small, as a zombie's eye, so that it spans a few pixels well inside the near range.
+        r->GetTransform().SetLocalScale(glm::vec3(0.1f));
+        size_t last = full->TriangleCount();
+        const Mesh* farthest = nullptr;
+        for (float z = 1; z <= 900; z *= 1.1f) {
+            r->GetTransform().SetPosition({0, 0, z});
+            ASSERT_EQ(Drawn(), 1u) << z;
+            const Mesh* drawn = list.opaque[0].mesh;
+            if (z <= FrameDrawList::kFullDetailWithin) {
+                EXPECT_EQ(drawn, full) << "at " << z;
+            }
+            EXPECT_LE(drawn->TriangleCount(), last) << "at " << z;
+            last = drawn->TriangleCount();
+            farthest = drawn;
+        }
+        // Every stand-in is reached, down to the coarsest.
+        const Mesh* coarsest = full;
+        while (coarsest->Coarse() != nullptr) coarsest = coarsest->Coarse();
+        EXPECT_EQ(farthest, coarsest);
         world.DestroyImmediate(r->GetSceneObject());
     }
     Screen::Reset();
+}
+
+// Which link of a mesh's chain of stand-ins draws: by the pixels it spans, past the near range,
+// stopping at a stand-in that would not fill the same material slots.
+TEST(LevelsOfDetail, ChoiceFollowsTheThresholdsOfTheChain) {
+    auto full = Primitives::CreateSphere();
+    auto coarse = Primitives::CreateSphere(0.5f, 8, 6);
+    auto coarser = Primitives::CreateSphere(0.5f, 5, 3);
+    coarse->SetCoarse(coarser, 3.0f);
+    full->SetCoarse(coarse, 10.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float near = FrameDrawList::kFullDetailWithin;
+    struct Case {
+        float depth;
+        float pixels;
+        const Mesh* drawn;
+    };
+    const Case cases[] = {
+        {near, 1, full.get()},       {near + 1, 20, full.get()}, {near + 1, 10, full.get()},
+        {near + 1, 9, coarse.get()}, {300, 3, coarse.get()},     {300, 2.9f, coarser.get()},
+        {300, 0, coarser.get()},     {nan, 1, full.get()},       {300, nan, full.get()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrameDrawList::DetailFor(*full, c.depth, c.pixels), c.drawn)
+            << "at " << c.depth << " spanning " << c.pixels;
+    }
+    // A stand-in with other sub-meshes than the full mesh would leave a material slot empty.
+    auto parts = Primitives::CreateSphere();
+    parts->SetGeometry(std::vector<Vertex>(full->Vertices()), std::vector<uint32_t>(full->Indices()),
+                       {{0, 3}, {3, static_cast<uint32_t>(full->Indices().size()) - 3}});
+    parts->SetCoarse(coarse, 10.0f);
+    EXPECT_EQ(FrameDrawList::DetailFor(*parts, 300, 1), parts.get());
 }
 
 }  // namespace
