@@ -187,16 +187,18 @@ bool SurvivesTheStart(int64_t levelIdx, int seed, float skill, float seconds) {
     return game.core->GameStateMachine.CurrentState() != &game.core->GS_GAME_OVER;
 }
 
-// Levels whose start vehicle runs dry a little before barrels and crates: the runner lands on
-// foot close to them. A skilled bot steers clear in time; one that reacts late and aims loosely
-// runs into them.
+// Level starts that catch a late and loose finger in their first seconds: a start vehicle that
+// runs dry a little before barrels and crates, obstacles close behind one another, a jump-off
+// that must be timed. A skilled bot gets through; one that reacts late, aims loosely, times its
+// jumps early or late and reads the road late runs into them.
 TEST(Bot, SkillTellsAQuickAndTrueFingerFromALateAndLooseOne) {
     App::RegisterAllTypes();
     Engine::AssetDatabase::SetSharedRoot(WRECKWAY_ASSETS_DIR);
     struct Start {
         int64_t levelIdx;
         int seed;
-    } const starts[] = {{17, 1286533621}, {44, 1523975235}, {56, 97290008}, {77, 829365595}};
+    } const starts[] = {
+        {10, 803587228}, {27, 1427794426}, {40, 1595095275}, {56, 97290008}, {63, 1265371820}};
     int skilled = 0, blunted = 0;
     std::string outcomes;
     for (const Start& s : starts) {
@@ -209,6 +211,31 @@ TEST(Bot, SkillTellsAQuickAndTrueFingerFromALateAndLooseOne) {
     }
     EXPECT_GE(skilled, static_cast<int>(std::size(starts)) - 1) << outcomes;
     EXPECT_GT(skilled, blunted + 1) << outcomes;
+}
+
+// Skill blunts as a player's does: the best reacts at once, aims true and reads farthest; every
+// step down is later, looser and nearer-sighted; about skill 0.4 is a casual player's finger
+// (half a second or more late, off by a lane or more).
+TEST(Bot, SkillBluntsReactionAimAndReadingAsAPlayersDoes) {
+    const Bot::Blunting best = Bot::BluntingOf(1.0f);
+    EXPECT_EQ(best.reaction, 0.0);
+    EXPECT_EQ(best.aim, 0.0f);
+    Bot::Blunting previous = best;
+    for (const float skill : {0.9f, 0.7f, 0.4f, 0.0f}) {
+        const Bot::Blunting b = Bot::BluntingOf(skill);
+        EXPECT_GT(b.reaction, previous.reaction) << skill;
+        EXPECT_GT(b.aim, previous.aim) << skill;
+        EXPECT_LT(b.lookAhead, previous.lookAhead) << skill;
+        previous = b;
+    }
+    const Bot::Blunting casual = Bot::BluntingOf(0.4f);
+    EXPECT_GE(casual.reaction, 0.5);
+    EXPECT_LE(casual.reaction, 0.8);
+    EXPECT_GE(casual.aim, 2.5f);
+    // Out of range is the nearest end, never worse than skill 0.
+    EXPECT_EQ(Bot::BluntingOf(-3.0f).reaction, Bot::BluntingOf(0.0f).reaction);
+    EXPECT_EQ(Bot::BluntingOf(7.0f).aim, 0.0f);
+    EXPECT_LE(Bot::BluntingOf(0.0f).reaction, 0.8);
 }
 
 TEST(Bot, ChoosesALaneClearOfTheHazardsAhead) {

@@ -30,7 +30,7 @@
 
 namespace {
 constexpr int kFinger = 0;
-// How far ahead the bot looks for hazards, in metres (the camera shows more).
+// How far ahead the bot looks for vehicles is twice this, in metres (the camera shows more).
 constexpr float kLookAhead = 45.0f;
 // Steering gain: degrees of heading per metre away from the lane.
 constexpr float kDegreesPerMetre = 6.0f;
@@ -82,7 +82,17 @@ std::string BotRunResult::Line() const {
         won ? std::string() : fmt::format(" cause=\"{}\"", cause));
 }
 
-Bot::Bot(float skill, int32_t seed) : skill_(std::clamp(skill, 0.0f, 1.0f)), random_(seed) {}
+Bot::Bot(float skill, int32_t seed) : blunting_(BluntingOf(skill)), random_(seed) {}
+
+Bot::Blunting Bot::BluntingOf(float skill) {
+    // Steep near the top: a little less than the best is already a good deal slower.
+    const float k = std::sqrt(1.0f - std::clamp(skill, 0.0f, 1.0f));
+    Blunting b;
+    b.reaction = 0.8 * static_cast<double>(k);
+    b.aim = 3.5f * k;
+    b.lookAhead = kLookAhead - 20.0f * k;
+    return b;
+}
 
 void Bot::Press(Engine::World& world, glm::vec2 at) {
     world.GetInput().QueueTouchDown(kFinger, at);
@@ -247,7 +257,10 @@ void Bot::Track(Engine::World& world, CoreController& core, Player* player) {
         decisions_.clear();
         aimError_ = 0.0f;
         nextAimDraw_ = 0.0;
-        jumpWantedSince_ = -1.0;
+        jumpAt_ = -1.0;
+        jumpErrorDrawn_ = false;
+        flightStart_ = -1.0;
+        markAfter_ = -1.0;
         startTime_ = clock.Time();
         wasJumping_ = false;
         wasRiding_ = player != nullptr && RiddenBy(world, *player) != nullptr;
@@ -402,10 +415,22 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
     const glm::vec3 p = player.GetTransform().GetPosition();
 
     if (player.IsJumping()) {
-        // In the air: lift, then press once a vehicle below is marked for the catch.
+        // In the air: lift, then press once a vehicle below is marked for the catch, early or
+        // late by the flight's timing error. A late finger presses that long after the mark; an
+        // early one goes by the last flight's rhythm and presses before the mark, catching
+        // nothing, then lifts and presses again a reaction after the mark shows.
         decisions_.clear();
-        if (finger_ == Finger::Down && !pressedInAir_) {
+        jumpAt_ = -1.0;
+        jumpErrorDrawn_ = false;
+        if (flightStart_ < 0.0) {
+            flightStart_ = now;
+            pressError_ = TimingError();
+            blindPressed_ = false;
+            markedThisFlight_ = false;
+        }
+        if (finger_ == Finger::Down && (!pressedInAir_ || blindPressed_)) {
             Release(world);
+            pressedInAir_ = false;
             return;
         }
         const bool marked = player.cercleHelp && player.cercleHelp->currentCatch;
@@ -413,15 +438,28 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
             markedSince_ = -1.0;
         } else if (markedSince_ < 0.0) {
             markedSince_ = now;
+            if (!markedThisFlight_) markAfter_ = now - flightStart_;
+            markedThisFlight_ = true;
         }
-        if (finger_ == Finger::Up && marked && now - markedSince_ >= ReactionTime()) {
+        if (finger_ != Finger::Up || pressedInAir_) return;
+        if (marked) {
+            const double wait = blindPressed_ ? ReactionTime() : std::max(pressError_, 0.0);
+            if (now - markedSince_ >= wait) {
+                Press(world, home);
+                pressedInAir_ = true;
+                blindPressed_ = false;
+            }
+        } else if (pressError_ < 0.0 && markAfter_ >= 0.0 && !markedThisFlight_ && !blindPressed_ &&
+                   now - flightStart_ >= markAfter_ + pressError_) {
             Press(world, home);
-            pressedInAir_ = true;
+            blindPressed_ = true;
         }
         return;
     }
     pressedInAir_ = false;
+    blindPressed_ = false;
     markedSince_ = -1.0;
+    flightStart_ = -1.0;
     if (finger_ == Finger::Up) {
         Press(world, home);
         return;
@@ -441,7 +479,7 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
         if (d->vehicule || !d->canBeDestroy()) continue;
         const glm::vec3 o = d->GetTransform().GetPosition();
         const float ahead = o.z - p.z;
-        if (ahead < -3.0f || ahead > kLookAhead || !Visible(world, o)) continue;
+        if (ahead < -3.0f || ahead > blunting_.lookAhead || !Visible(world, o)) continue;
         Hazard h;
         glm::vec2 half(1.0f);
         if (!ExtentOf(*d->GetSceneObject(), h.at, half)) h.at = glm::vec2(o.x, o.z);
@@ -490,6 +528,7 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
 
     float goal = p.x;
     bool wantJump = false;
+    bool jumpComing = false;  // lined up, and the moment to let go is as near as an early finger's error
     if (player.IsWinning()) {
         // The end area: the farthest win zone in view.
         float farthest = -1e9f;
@@ -510,20 +549,30 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
             const float flight = ridden->speed * std::max(def.timeFly, 0.1f);
             const float yaw = YawDegrees(player.GetTransform()) * kPi / 180.0f;
             const float landingX = p.x + nextAhead * std::tan(yaw);
-            wantJump =
-                nextAhead > 0.45f * flight && nextAhead < 0.95f * flight && std::abs(landingX - goal) < 1.5f;
-        } else if (smashAhead < kLookAhead) {
+            const bool lined = std::abs(landingX - goal) < 1.5f;
+            wantJump = nextAhead > 0.45f * flight && nextAhead < 0.95f * flight && lined;
+            if (!jumpErrorDrawn_) {
+                jumpError_ = TimingError();
+                jumpErrorDrawn_ = true;
+            }
+            const float toWindow = (nextAhead - 0.95f * flight) / std::max(ridden->speed, 0.1f);
+            jumpComing = lined && nextAhead > 0.45f * flight &&
+                         static_cast<double>(toWindow) <= -std::min(jumpError_, 0.0);
+        } else if (smashAhead < blunting_.lookAhead) {
             goal = smashX;
         }
     }
-    // A late player lets go late.
-    if (!wantJump) {
-        jumpWantedSince_ = -1.0;
-    } else if (jumpWantedSince_ < 0.0) {
-        jumpWantedSince_ = now;
+    // The finger lets go off the right moment by its timing error: an early one as the moment
+    // is seen coming, a late one that long after it; once decided it goes through.
+    if (ridden == nullptr) {
+        jumpAt_ = -1.0;
+        jumpErrorDrawn_ = false;
+    } else if (jumpAt_ < 0.0 && (jumpError_ <= 0.0 ? jumpComing : wantJump)) {
+        jumpAt_ = now + std::max(jumpError_, 0.0);
     }
-    if (jumpWantedSince_ >= 0.0 && now - jumpWantedSince_ >= ReactionTime()) {
-        jumpWantedSince_ = -1.0;
+    if (jumpAt_ >= 0.0 && now >= jumpAt_) {
+        jumpAt_ = -1.0;
+        jumpErrorDrawn_ = false;
         decisions_.clear();
         Release(world);
         return;
@@ -532,7 +581,7 @@ void Bot::Started(Engine::World& world, CoreController& core, Player& player) {
     // A loose aim: a steady error, drawn again now and then.
     if (now >= nextAimDraw_) {
         nextAimDraw_ = now + 0.6;
-        aimError_ = static_cast<float>(random_.NextDouble() * 2.0 - 1.0) * (1.0f - skill_) * 2.5f;
+        aimError_ = static_cast<float>(random_.NextDouble() * 2.0 - 1.0) * blunting_.aim;
     }
     Situation situation;
     situation.at = glm::vec2(p.x, p.z);

@@ -106,8 +106,17 @@ public:
     // The lane (world x) to steer for: the one nearest the goal whose path, steered as the bot
     // steers, keeps clear of the hazards over the next seconds, zombies running at it the while.
     static float ChooseLane(const Situation& situation, const std::vector<Hazard>& hazards);
+    // How a player of a skill plays: skill 1 reacts at once, aims true and reads the road far
+    // ahead; lower skills blunt each of these the way a casual player's are, falling off fastest
+    // near the top (skill 0.4 is about a casual player: 0.6 s late, off by over a lane).
+    struct Blunting {
+        double reaction = 0.0;    // seconds late on what it sees, and the spread of its timing
+        float aim = 0.0f;         // metres the finger's aim may be off, either side
+        float lookAhead = 45.0f;  // metres ahead it reads hazards from
+    };
+    static Blunting BluntingOf(float skill);
     // Seconds the bot lags behind what it sees: none at skill 1, about a casual player's at 0.
-    static double ReactionTime(float skill) { return 0.6 * (1.0 - static_cast<double>(skill)); }
+    static double ReactionTime(float skill) { return BluntingOf(skill).reaction; }
 
 private:
     enum class Finger { Up, Down };
@@ -118,9 +127,11 @@ private:
     void Steer(Engine::World& world, Player& player, float targetX, float rotationSpeed, float turnLimit);
     void Track(Engine::World& world, CoreController& core, Player* player);
     bool Visible(const Engine::World& world, const glm::vec3& point) const;
-    double ReactionTime() const { return ReactionTime(skill_); }
+    double ReactionTime() const { return blunting_.reaction; }
+    // A timing error, early (below 0) or late, of up to a reaction time.
+    double TimingError() { return (random_.NextDouble() * 2.0 - 1.0) * blunting_.reaction; }
 
-    float skill_;
+    Blunting blunting_;
     Engine::Ref<CoreController> core_;  // the run controller, once found
     Engine::SeededRandom random_;
     Finger finger_ = Finger::Up;
@@ -139,7 +150,18 @@ private:
     std::vector<Decision> decisions_;
     float aimError_ = 0.0f;
     double nextAimDraw_ = 0.0;
-    double jumpWantedSince_ = -1.0;
+    // The jump-off: when the finger lets go, a timing error away from the moment the bot sees
+    // as right (before it, for an early finger, as that moment is seen coming).
+    double jumpAt_ = -1.0;
+    double jumpError_ = 0.0;
+    bool jumpErrorDrawn_ = false;
+    // The catch press: its timing error for this flight, when the flight began, and how long
+    // after the take-off the last flight's vehicle was marked (the rhythm an early finger goes by).
+    double pressError_ = 0.0;
+    double flightStart_ = -1.0;
+    double markAfter_ = -1.0;
+    bool blindPressed_ = false;  // pressed before any mark: it caught nothing and is lifted again
+    bool markedThisFlight_ = false;
     bool tapAfterRun_ = true;
     bool freshPress_ = false;    // the finger is still on the tap that started the run
     bool pressedInAir_ = false;  // the catch press of this flight has been made
