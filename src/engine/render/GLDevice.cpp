@@ -27,6 +27,7 @@ bool Live(uint64_t generation) {
 struct GpuMesh final : GpuObject {
     uint64_t generation = gGeneration;
     GLuint vao = 0, vbo = 0, ibo = 0;
+    bool flat = false;  // every triangle's corners carry one normal (see FlatShaded)
     ~GpuMesh() override {
         if (!Live(generation)) return;
         glDeleteVertexArrays(1, &vao);
@@ -59,7 +60,24 @@ enum SurfaceFlags : uint32_t {
     kRim = 32,          // a rim colour that adds something
     kFog = 64,
     kAdditive = 128,  // fog darkens an additive colour instead of mixing it to the fog's
+    // Mesh draws whose light is the same over each triangle (unlit, or a flat-shaded mesh
+    // without a rim) shade their corners in the vertex shader and pass the pixels one colour:
+    // the same picture for less work per pixel.
+    kVertexLit = 256,
 };
+
+// True when each triangle's three corners share one normal, so lighting that depends on the
+// normal alone is constant over the triangle.
+bool FlatShaded(const Mesh& mesh) {
+    const std::vector<Vertex>& v = mesh.Vertices();
+    const std::vector<uint32_t>& i = mesh.Indices();
+    for (size_t t = 0; t + 2 < i.size(); t += 3) {
+        if (i[t] >= v.size() || i[t + 1] >= v.size() || i[t + 2] >= v.size()) return false;
+        const glm::vec3& n = v[i[t]].normal;
+        if (v[i[t + 1]].normal != n || v[i[t + 2]].normal != n) return false;
+    }
+    return true;
+}
 
 // Shaders keep to the OpenGL ES 3.00 subset, which desktop core contexts compile as well.
 const char* kSurfaceVertex = R"(
@@ -78,29 +96,69 @@ layout(location = 10) in vec3 aNormal2;
 uniform mat4 uView;
 uniform mat4 uViewProjection;
 uniform vec4 uMainST;
-out vec3 vWorldPosition;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out float vDepth;
+#ifdef VERTEX_LIT
+uniform vec4 uColor;
+uniform vec4 uTint;
+uniform vec4 uColorAdd;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#if defined(COLOR_ADD) && defined(MAIN_TEXTURE)
+out vec3 vAdd;
+#endif
+#else
+out vec3 vWorldPosition;
+out vec3 vNormal;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv * uMainST.xy + uMainST.zw;
-    vColor = aColor;
     vDepth = (uView * world).z;
     gl_Position = uViewProjection * world;
+#ifdef VERTEX_LIT
+    // The fragment shader's sums with the texture factored out: texture * (colour * light)
+    // + added colour * light.
+    vec4 albedo = uColor * aColor;
+#ifdef TINT
+    albedo *= uTint;
+#endif
+    vec3 light = vec3(1.0);
+#ifdef LIT
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    light = uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
+#endif
+    vColor = vec4(albedo.rgb * light, albedo.a);
+#ifdef COLOR_ADD
+#ifdef MAIN_TEXTURE
+    vAdd = uColorAdd.rgb * light;
+#else
+    vColor.rgb += uColorAdd.rgb * light;
+#endif
+#endif
+#else
+    vWorldPosition = world.xyz;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vColor = aColor;
+#endif
 }
 )";
 
 const char* kSurfaceFragment = R"(
-in vec3 vWorldPosition;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in float vDepth;
+#ifdef VERTEX_LIT
+#if defined(COLOR_ADD) && defined(MAIN_TEXTURE)
+in vec3 vAdd;
+#endif
+#else
+in vec3 vWorldPosition;
+in vec3 vNormal;
+#endif
 uniform sampler2D uMainTex;
 uniform sampler2D uEmissionMap;
 uniform vec4 uColor;
@@ -117,6 +175,17 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end
 out vec4 fragColor;
 void main() {
+#ifdef VERTEX_LIT
+#ifdef MAIN_TEXTURE
+    vec4 albedo = texture(uMainTex, vUv) * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
+    vec3 color = albedo.rgb;
+#if defined(COLOR_ADD) && defined(MAIN_TEXTURE)
+    color += vAdd;
+#endif
+#else
 #ifdef MAIN_TEXTURE
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
 #else
@@ -138,6 +207,7 @@ void main() {
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), uRimPower);
     color += uRim.rgb * (uRim.a * rim);
+#endif
 #endif
 #endif
 #ifdef EMISSION
@@ -454,13 +524,14 @@ GLDevice::Program* GLDevice::SurfaceProgram(uint32_t flags) {
     if (flags & kRim) defines += "#define RIM\n";
     if (flags & kFog) defines += "#define FOG\n";
     if (flags & kAdditive) defines += "#define ADDITIVE\n";
+    if (flags & kVertexLit) defines += "#define VERTEX_LIT\n";
     Program* p = BuildProgram(kSurfaceVertex, kSurfaceFragment, defines, "Surface");
     // A failed build is remembered too, so it is reported once.
     programs_[flags].reset(p);
     return p;
 }
 
-void GLDevice::BindMesh(const Mesh& mesh) {
+bool GLDevice::BindMesh(const Mesh& mesh) {
     auto* gpu = static_cast<GpuMesh*>(mesh.Gpu().Get());
     if (gpu == nullptr || !Live(gpu->generation)) {
         auto fresh = std::make_unique<GpuMesh>();
@@ -483,8 +554,10 @@ void GLDevice::BindMesh(const Mesh& mesh) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)), mesh.Indices().data(),
                      GL_STATIC_DRAW);
+        gpu->flat = FlatShaded(mesh);
         gpu->uploadedVersion = mesh.Version();
     }
+    return gpu->flat;
 }
 
 uint32_t GLDevice::BindTexture(const Texture* texture, int unit) {
@@ -641,6 +714,7 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<D
     const Program* current = nullptr;
     const Material* lastMaterial = nullptr;
     const Mesh* lastMesh = nullptr;
+    bool lastFlat = false;
     bool frontClockwise = true;
     glFrontFace(GL_CW);
     for (const DrawBatch& batch : batches) {
@@ -657,6 +731,10 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<D
             continue;
         }
         if (m.Shader().kind != ShaderKind::Surface) continue;
+        if (item.mesh != nullptr && item.mesh != lastMesh) {
+            lastFlat = BindMesh(*item.mesh);
+            lastMesh = item.mesh;
+        }
         const Texture* main = m.GetTexture("_MainTex");
         if (main == nullptr) {
             const ShaderProperty* declared = m.Shader().Find("_MainTex");
@@ -673,6 +751,7 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<D
         if (rim.a != 0.0f && (rim.r != 0.0f || rim.g != 0.0f || rim.b != 0.0f)) flags |= kRim;
         if (lighting.fog) flags |= kFog;
         if (lighting.fog && m.GetBlendMode() == BlendMode::Additive) flags |= kAdditive;
+        if (item.mesh != nullptr && !(flags & kRim) && (lastFlat || !(flags & kLit))) flags |= kVertexLit;
         Program* p = SurfaceProgram(flags);
         if (p == nullptr) continue;
         if (p != current) {
@@ -722,10 +801,6 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<D
             if (clockwise != frontClockwise) {
                 glFrontFace(clockwise ? GL_CW : GL_CCW);
                 frontClockwise = clockwise;
-            }
-            if (item.mesh != lastMesh) {
-                BindMesh(*item.mesh);
-                lastMesh = item.mesh;
             }
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbos_[ringSlot_]);
             PointInstanceAttributes(instance);

@@ -58,7 +58,8 @@ private:
     void DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawBatch>& batches,
                    bool transparent, const ViewSetup& view, const LightingSetup& lighting,
                    uint32_t& nextInstance, RenderStats& stats);
-    void BindMesh(const Mesh& mesh);
+    // Binds the mesh's vertex array (uploading it first); true when it is flat-shaded.
+    bool BindMesh(const Mesh& mesh);
     uint32_t BindTexture(const Texture* texture, int unit);
     uint32_t RenderTargetFramebuffer(const RenderTexture& texture);
     void UploadParticles(const std::vector<Vertex>& vertices);

@@ -436,6 +436,64 @@ TEST_F(Offscreen, InstancedDrawsPaintWhatSeparateDrawsPaint) {
     EXPECT_FALSE(Near(Centre(instanced), kBackground)) << "the scene is in view";
 }
 
+// Flat-shaded meshes are lit at their corners; the same meshes with their normals lengthened a
+// little (the same directions, but no longer equal at a triangle's corners) are lit per pixel. Both
+// must paint the same frame, through colour, tint, added colour, texture, blending and fog.
+TEST_F(Offscreen, FlatMeshesLitAtTheirCornersPaintWhatPerPixelLightingPaints) {
+    settings->ambientLight = Color(0.3f, 0.3f, 0.3f);
+    settings->fog = true;
+    settings->fogColor = Color(0.6f, 0.7f, 0.8f);
+    settings->fogStartDistance = 4.0f;
+    settings->fogEndDistance = 14.0f;
+    Light* light = world->CreateObject("Sun")->AddComponent<Light>();
+    light->intensity = 0.8f;
+    light->GetTransform().SetEulerAngles({40.0f, 30.0f, 0.0f});
+    auto checker = Texture::Create(2, 2, "Checker");
+    checker->filterMode = FilterMode::Point;
+    checker->SetPixel(0, 0, kYellow);
+    checker->SetPixel(1, 1, kGreen);
+    Material* tinted = Colored(Color(0.9f, 0.8f, 0.7f), "Tinted");
+    tinted->SetColor("_TintColor", Color(0.5f, 0.9f, 0.7f));
+    tinted->SetColor("_ColorAdd", Color(0.0f, 0.1f, 0.3f));
+    Material* textured = Colored(Color(1.0f, 0.6f, 0.9f), "Tinted");
+    textured->SetMainTexture(checker.get());
+    textured->SetColor("_ColorAdd", Color(0.2f, 0.0f, 0.1f));
+    Material* glass = Colored(Color(0.2f, 0.4f, 1.0f, 0.5f), "Transparent");
+    Material* unlit = Colored(Color(1.0f, 0.5f, 0.0f), "Unlit");
+    Material* const palette[] = {Colored(kRed), tinted, textured, glass, unlit};
+    std::vector<MeshFilter*> filters;
+    for (int i = 0; i < 10; ++i) {
+        const PrimitiveType type = i % 2 == 0 ? PrimitiveType::Sphere : PrimitiveType::Box;
+        MeshRenderer* r =
+            Add(type, {-2.0f + 1.0f * static_cast<float>(i % 5), i < 5 ? -1.0f : 1.0f, 5.0f + i},
+                palette[i % 5], glm::vec3(1.6f));
+        r->GetTransform().SetEulerAngles({20.0f * i, 35.0f * i, 0.0f});
+        filters.push_back(r->GetSceneObject()->GetComponent<MeshFilter>());
+    }
+    Image corners = Frame();
+    std::vector<std::shared_ptr<Mesh>> lengthened;
+    for (MeshFilter* filter : filters) {
+        std::shared_ptr<Mesh> copy = filter->GetSharedMesh()->Clone();
+        std::vector<Vertex> vertices = copy->Vertices();
+        for (size_t i = 0; i < vertices.size(); i += 3) vertices[i].normal *= 1.5f;
+        copy->SetGeometry(std::move(vertices), std::vector<uint32_t>(copy->Indices()));
+        filter->SetSharedMesh(copy.get());
+        lengthened.push_back(copy);
+    }
+    Image pixels = Frame();
+    ASSERT_EQ(corners.rgba.size(), pixels.rgba.size());
+    int differing = 0;
+    for (size_t i = 0; i < corners.rgba.size(); ++i) {
+        if (std::abs(int(corners.rgba[i]) - int(pixels.rgba[i])) > 1) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+    int covered = 0;
+    for (int y = 0; y < RenderTest::kSize; ++y) {
+        for (int x = 0; x < RenderTest::kSize; ++x) covered += Near(At(corners, x, y), kBackground) ? 0 : 1;
+    }
+    EXPECT_GT(covered, RenderTest::kSize * RenderTest::kSize / 8) << "the objects fill the view";
+}
+
 TEST_F(Offscreen, ScreenshotIsThePngOfTheFrame) {
     Add(PrimitiveType::Box, {0, 0, 5}, Colored(kGreen), glm::vec3(2.0f));
     TempFolder scratch;
