@@ -81,7 +81,12 @@ def per_level(rows, skill, key):
 
 
 def plot(rows, skills, png, seeds):
-    import matplotlib
+    try:
+        import matplotlib
+    except ImportError:
+        # Another interpreter on the path (a virtual environment, pyenv) lacks Debian's package.
+        sys.exit(f'curve: no matplotlib for {sys.executable}; run the script itself or with /usr/bin/python3 '
+                 '(python3-matplotlib, which scripts/setup-deps installs)')
     matplotlib.use('Agg')
     import matplotlib.pyplot as plt
 
@@ -149,7 +154,21 @@ def main():
     for skill in args.skills:
         levels, wins = per_level(rows, skill, 'won')
         print(f'skill {skill:g}: {sum(wins) / len(wins) * 100:.0f}% of runs won over {len(levels)} levels; '
-              f'levels 1-5 {sum(wins[:5]) / max(1, len(wins[:5])) * 100:.0f}%')
+              f'levels {levels[0]}-{levels[:5][-1]} {sum(wins[:5]) / max(1, len(wins[:5])) * 100:.0f}%')
+        runs = [r for r in rows if r['skill'] == skill]
+        # The early levels against the rest, and what the lost runs died of (the numbered copy
+        # names folded into their kind: "hit Crate_02 on foot" counts as Crate).
+        for label, keep in (('1-39', lambda l: l < 40), ('40+', lambda l: l >= 40)):
+            part = [r for r in runs if keep(r['level'])]
+            if part:
+                print(f'  levels {label}: {sum(r["won"] for r in part)} of {len(part)} runs won')
+        causes = defaultdict(int)
+        for r in runs:
+            if not r['won']:
+                m = re.match(r'^hit (.+?)(?:_\d+)* on foot$', r['cause'])
+                causes[m[1] if m else r['cause']] += 1
+        if causes:
+            print('  lost to: ' + ', '.join(f'{k} {v}' for k, v in sorted(causes.items(), key=lambda e: -e[1])))
     print(f'wrote {args.csv} and {args.png} ({len(rows)} runs)')
     return 1 if problems else 0
 
