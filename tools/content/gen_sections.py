@@ -589,6 +589,27 @@ def preload_counts(sections, start):
     return counts
 
 
+def section_counts(sections):
+    """Copies of each drawn section one level lays at most, by the same rules: a level draws a
+    section again once its difficulty's supply runs out."""
+    counts = {}
+    for sec in sections:
+        takes_one = [{sec.name: 1} if s is sec else {} for s in sections]
+        as_taken = [Taking(s, t) for s, t in zip(sections, takes_one)]
+        counts[sec.name] = max(most_drawn(sec.name, e, as_taken) for e in level_table())
+    return counts
+
+
+class Taking:
+    """A section seen through what it takes of one pool: the counting above asks only for its
+    name, difficulty and takes."""
+
+    def __init__(self, section, pooled):
+        self.name = section.name
+        self.difficulty = section.difficulty
+        self.pooled = pooled
+
+
 def decor_counts(sections):
     """Decoration copies each row takes at most in the longest level: both near rows and the far
     rows of the start, the final and its drawn sections (the longest one, since a level may draw a
@@ -624,6 +645,11 @@ def patch_scene(sections, start):
                                   for name, count in preload_counts(sections, start).items()]
     # And the theme decorations the longest level's verges take.
     manager["preloadPrefabs"] += gen_ambiances.preload_entries(decor_counts(sections))
+    # And the drawn sections themselves, as many of each as one level lays at most: a level then
+    # holds the same copies whatever its length, and a warm-up copies no section. The start and
+    # final sections, one a level, are built fresh.
+    manager["preloadPrefabs"] += [{"prefab": asset("sections/" + name, "PooledObject"), "preloadCount": count}
+                                  for name, count in section_counts(sections).items()]
     ground = find(level["children"], "Ground")
     ground["children"] = [special_part("Backdrop", "Box", "ground", (0, -0.3, 1400), (400, 0.2, 3000))]
     gen_ambiances.patch_scene(scene)
@@ -636,7 +662,7 @@ def main():
     start = start_section()
     patch_scene(sections, start)
     for s in sections:
-        s.write()
+        s.write([{"type": "PooledObject"}])
     win_zone_templates()
     final_section()
     by_diff = progression(sections)

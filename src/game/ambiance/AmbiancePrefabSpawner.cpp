@@ -12,7 +12,17 @@ void AmbiancePrefabSpawner::Awake() {
     OnAmbianceChange();
 }
 
+void AmbiancePrefabSpawner::OnReset() {
+    const Engine::Transform* held = Instance();
+    if (held != nullptr && held->GetParent() == &GetTransform()) return;
+    // What it held went back to its pool with the object.
+    instance = nullptr;
+    OnAmbianceChange();
+}
+
 void AmbiancePrefabSpawner::OnAmbianceChange() {
+    // A spawner waiting in a pool takes nothing: it follows the theme when taken again.
+    if (!GetSceneObject()->IsActiveInHierarchy()) return;
     AmbianceController* controller = AmbianceController::Instance();
     const AmbianceDef* ambiance = controller ? controller->CurrentAmbianceToUse() : nullptr;
     if (ambiance == nullptr) return;

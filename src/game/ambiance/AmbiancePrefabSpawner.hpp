@@ -17,6 +17,10 @@ public:
         f.Field("prefabId", &AmbiancePrefabSpawner::prefabId);
     }
 
+    // Taken again with a pooled object: a decoration of the current theme at a fresh offset, as a
+    // new copy takes at creation (nothing when its creation has just taken one).
+    void OnReset() override;
+
 protected:
     // Replaces the base spawner's spawn at creation.
     void Awake() override;

@@ -95,17 +95,21 @@ bool LevelBuilderMultipleSections::Build(Engine::SeededRandom& random, const Sec
     float lowestEnd = 0.0f;
     bool ok = true;
     for (size_t i = 0; i < sectionPrefabs.size() && ok; ++i) {
-        const Section* prefab = sectionPrefabs[i].Get();
+        Section* prefab = sectionPrefabs[i].Get();
         if (prefab == nullptr) {
             Engine::Log::Error(fmt::format("Section {} of the level has no template", i), this);
             ok = false;
             break;
         }
-        Section* copy = Engine::Instantiate(*prefab, rootObject, *world);
+        // Drawn sections come from their pools (a copy given back at the last warm-up was put
+        // back as its template made it); the others are copied.
+        Section* copy =
+            QEL::Toolkit::Pooling::PoolsManager::InstantiatePrefab(prefab, &rootObject->GetTransform());
         if (copy == nullptr) {
             ok = false;
             break;
         }
+        copy->ApplyAmbiance();
         Engine::SceneObject* object = copy->GetSceneObject();
         Engine::Transform& t = object->GetTransform();
         if (i == 0) startSectionInstance = object->GetComponent<StartSection>();
@@ -142,7 +146,8 @@ bool LevelBuilderMultipleSections::Build(Engine::SeededRandom& random, const Sec
     }
 
     if (!ok) {
-        // Pooled objects the attempt took (win zones, say) go back to their pools first.
+        // Pooled objects the attempt took (its drawn sections, win zones) go back to their pools
+        // first.
         QEL::Toolkit::Pooling::PoolsManager::ReleaseAllPooledChildren(&rootObject->GetTransform());
         world->DestroyImmediate(rootObject);
         root.Reset();

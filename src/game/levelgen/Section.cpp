@@ -1,11 +1,13 @@
 #include "game/levelgen/Section.hpp"
 
 #include "engine/core/World.hpp"
+#include "game/ambiance/AmbianceSpecialBase.hpp"
 #include "game/runner/AIManager.hpp"
 #include "game/runner/AISpawner.hpp"
 #include "game/runner/PathToRun.hpp"
 #include "game/runner/RandomEndLevelPickup.hpp"
 #include "game/runner/SpawnVehicule.hpp"
+#include "toolkit/pooling/PoolsManager.hpp"
 
 void Section::DeclareFields(Engine::FieldDeclarer<Section>& f) {
     f.Field("difficulty", &Section::difficulty)
@@ -31,6 +33,21 @@ void Section::SetupSpawners(Engine::SceneObject& root, CoreController* core, AIM
     for (RandomEndLevelPickup* pickup : root.GetComponentsInChildren<RandomEndLevelPickup>()) pickup->Spawn();
     for (AISpawner* spawner : root.GetComponentsInChildren<AISpawner>())
         spawner->Spawn(aiManager, &random, currentSeed);
+}
+
+void Section::OnRelease() {
+    using QEL::Toolkit::Pooling::PooledObject;
+    using QEL::Toolkit::Pooling::PoolsManager;
+    const PooledObject* self = GetComponent<PooledObject>();
+    const PooledObject* original = self ? PoolsManager::TemplateOf(*self) : nullptr;
+    if (original != nullptr) PoolsManager::RestoreLayout(*GetSceneObject(), *original->GetSceneObject());
+}
+
+void Section::ApplyAmbiance() {
+    for (Ambiance::AmbianceSpecialBase* applier :
+         GetSceneObject()->GetComponentsInChildren<Ambiance::AmbianceSpecialBase>(true)) {
+        if (applier->AutoApply()) applier->Apply();
+    }
 }
 
 void Section::TestSection(Section* s, int count) {

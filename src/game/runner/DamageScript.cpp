@@ -207,7 +207,13 @@ void DamageScript::ActiveBlink(bool active) {
 void DamageScript::Update() {
     if (releaseAt_ >= 0.0f && Now() >= releaseAt_) {
         releaseAt_ = -1.0f;
-        QEL::Toolkit::Pooling::PoolsManager::ReleaseObject(GetSceneObject());
+        using QEL::Toolkit::Pooling::PoolsManager;
+        // An obstacle of a pooled section is part of that copy: off until the copy is reused.
+        if (PoolsManager::IsPartOfPooledCopy(*GetSceneObject())) {
+            GetSceneObject()->SetActive(false);
+        } else {
+            PoolsManager::ReleaseObject(GetSceneObject());
+        }
         return;
     }
     if (!isBlink) return;

@@ -73,8 +73,8 @@ private:
     // Makes the smash colour's materials ahead, so that a smash allocates nothing.
     void PrepareColors();
     void ChangeMaterial(Engine::Material* material);
-    // Removes the object timeBeforeDisable seconds of game time from now: back to its pool, or
-    // destroyed when it has none.
+    // Removes the object timeBeforeDisable seconds of game time from now: back to its pool,
+    // switched off when it is part of a pooled copy, or destroyed.
     void StartDisable();
     float Now() const;
     // Game time of the removal StartDisable asked for; negative when none. A timer rather than a

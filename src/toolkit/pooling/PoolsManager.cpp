@@ -1,6 +1,7 @@
 #include "toolkit/pooling/PoolsManager.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -72,10 +73,68 @@ void PoolsManager::ReleaseAllPooledChildren(Engine::Transform* parent) {
     std::vector<Engine::Ref<PooledObject>> found;
     for (PooledObject* p : parent->GetSceneObject()->GetComponentsInChildren<PooledObject>(true))
         found.emplace_back(p);
-    // Each one is tested when its turn comes: releasing one may change the others.
-    for (const Engine::Ref<PooledObject>& p : found) {
-        if (p && p->Used()) ReleasePooledObject(p.Get());
+    // Each one is tested when its turn comes: releasing one may change the others. Hierarchy
+    // order puts parents first, so walking it backwards gives the nested copies back first.
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        if (*it && (*it)->Used()) ReleasePooledObject(it->Get());
     }
+}
+
+bool PoolsManager::IsPartOfPooledCopy(const Engine::SceneObject& obj) {
+    if (obj.GetComponent<PooledObject>() != nullptr) return false;
+    for (const Engine::Transform* t = obj.GetTransform().GetParent(); t != nullptr; t = t->GetParent()) {
+        if (const PooledObject* pooled = t->GetSceneObject()->GetComponent<PooledObject>())
+            return pooled->PoolId() != -1;
+    }
+    return false;
+}
+
+PooledObject* PoolsManager::TemplateOf(const PooledObject& copy) {
+    PoolsManager* manager = Instance();
+    Pool* pool = manager != nullptr ? manager->GetPoolId(copy.PoolId()) : nullptr;
+    return pool != nullptr ? pool->prefab.Get() : nullptr;
+}
+
+namespace {
+
+// Deeper than any template goes; a bound all the same.
+constexpr int kMaxRestoreDepth = 64;
+
+void RestoreObject(Engine::SceneObject& copy, const Engine::SceneObject& original, int depth) {
+    const Engine::Transform& from = original.GetTransform();
+    Engine::Transform& to = copy.GetTransform();
+    to.SetLocalPositionAndRotation(from.GetLocalPosition(), from.GetLocalRotation());
+    to.SetLocalScale(from.GetLocalScale());
+    if (depth > 0 && copy.IsActiveSelf() != original.IsActiveSelf()) copy.SetActive(original.IsActiveSelf());
+
+    // Components pair up in order while their types agree (the copy was made from the template).
+    const auto& own = copy.Components();
+    const auto& theirs = original.Components();
+    for (size_t i = 0; i < own.size() && i < theirs.size(); ++i) {
+        if (typeid(*own[i]) != typeid(*theirs[i])) break;
+        if (own[i]->IsEnabled() != theirs[i]->IsEnabled()) own[i]->SetEnabled(theirs[i]->IsEnabled());
+    }
+    if (depth >= kMaxRestoreDepth) return;
+
+    // Children pair up in order by name; children the template does not have are skipped.
+    const auto& children = copy.Children();
+    size_t next = 0;
+    for (const auto& child : original.Children()) {
+        if (child->IsBeingDestroyed()) continue;
+        size_t k = next;
+        while (k < children.size() &&
+               (children[k]->IsBeingDestroyed() || children[k]->Name() != child->Name()))
+            ++k;
+        if (k == children.size()) continue;  // gone from the copy: nothing to put back
+        RestoreObject(*children[k], *child, depth + 1);
+        next = k + 1;
+    }
+}
+
+}  // namespace
+
+void PoolsManager::RestoreLayout(Engine::SceneObject& copy, const Engine::SceneObject& original) {
+    RestoreObject(copy, original, 0);
 }
 
 Engine::Routine PoolsManager::DelayReleaseObject(Engine::SceneObject* go, float delay) {

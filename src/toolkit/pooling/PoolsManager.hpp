@@ -59,8 +59,19 @@ public:
     // Gives obj back to its pool, or destroys it at the end of the frame when it belongs to none.
     static void ReleaseObject(Engine::SceneObject* obj);
     static void ReleasePooledObject(PooledObject* pooledObject);
-    // Gives back every in-use pooled object on parent and its descendants, inactive ones included.
+    // Gives back every in-use pooled object on parent and its descendants, inactive ones included,
+    // the deepest first: a pooled copy goes back after the copies its spawners took.
     static void ReleaseAllPooledChildren(Engine::Transform* parent);
+    // True when obj is part of a pooled copy without being a copy itself (an obstacle in a
+    // pooled section): such a part is switched off rather than destroyed, and the copy's
+    // restore brings it back.
+    static bool IsPartOfPooledCopy(const Engine::SceneObject& obj);
+    // The template a pooled copy was made from; nullptr when it belongs to no pool.
+    static PooledObject* TemplateOf(const PooledObject& copy);
+    // Puts copy back as original (its template) made it: every object's local placement and own
+    // active flag and every component's enabled flag. The copy's root keeps its active flag, and
+    // objects that are not the template's (copies spawned under it) are passed over.
+    static void RestoreLayout(Engine::SceneObject& copy, const Engine::SceneObject& original);
     // Waits delay seconds of game time, gives go back, then waits one more frame; the caller starts it.
     static Engine::Routine DelayReleaseObject(Engine::SceneObject* go, float delay);
 

@@ -2,9 +2,15 @@
 // optional elements, the sections' spawners, and the run controller's use of the builder.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <tuple>
+
 #include "LevelgenScene.hpp"
 #include "game/levelgen/LevelBuilderSingleSections.hpp"
 #include "game/runner/PathToRun.hpp"
+#include "toolkit/pooling/PooledObject.hpp"
+#include "toolkit/pooling/PoolsManager.hpp"
 
 using namespace LevelgenTesting;
 
@@ -154,6 +160,45 @@ TEST(LevelBuilder, AnOverlappingNonMirrorableSectionFailsTheAttemptAndLeavesNoth
     Section* bareSection = bare->AddComponent<Section>();
     EXPECT_FALSE(s.builder->Build(random, {first, bareSection}, &s.container->GetTransform()));
     EXPECT_TRUE(s.log.Contains("Section 'Bare' has no BuildInfo", Engine::LogLevel::Error));
+}
+
+TEST(LevelBuilder, AFailedAttemptGivesItsPooledSectionsBackAndTheNextTakesThemAgain) {
+    using QEL::Toolkit::Pooling::PooledObject;
+    using QEL::Toolkit::Pooling::PoolsManager;
+    BuilderScene s;
+    s.OneLevel(3);
+    s.level.world.CreateObject("Pools", s.level.root)->AddComponent<PoolsManager>();
+    ASSERT_NE(PoolsManager::Instance(), nullptr);
+    Section* first =
+        s.templates.Make({.name = "First", .markers = {{{0.0f, 0.0f, 50.0f}, 1.0f}}, .start = true});
+    // Ends where it starts, so the next one is laid over the first's marker.
+    Section* flat = s.templates.Make({.name = "Flat", .end = {0.0f, 0.0f, 0.0f}});
+    Section* overlapping =
+        s.templates.Make({.name = "Overlapping", .markers = {{{0.0f, 0.0f, 10.0f}, 1.0f}}});
+    Section* high = s.templates.Make({.name = "High", .markers = {{{0.0f, 5.0f, 10.0f}, 1.0f}}});
+    for (Section* pooled : {flat, overlapping, high}) Templates::Root(pooled).AddComponent<PooledObject>();
+    auto pools = [] {
+        std::map<std::string, std::tuple<int, size_t, size_t>> out;  // created, waiting, used
+        for (const auto& [id, pool] : PoolsManager::Instance()->Pools())
+            out[pool.prefab->GetSceneObject()->Name()] = {pool.totalObjectsCount, pool.freeObjects.size(),
+                                                          pool.usedObjets.size()};
+        return out;
+    };
+
+    Engine::SeededRandom random(1);
+    EXPECT_FALSE(s.builder->Build(random, {first, flat, overlapping}, &s.container->GetTransform()));
+    EXPECT_EQ(s.container->ChildCount(), 0u);
+    using Counts = std::tuple<int, size_t, size_t>;
+    EXPECT_EQ(pools(), (std::map<std::string, Counts>{{"Flat", {1, 1, 0}}, {"Overlapping", {1, 1, 0}}}));
+
+    ASSERT_TRUE(s.builder->Build(random, {first, flat, high}, &s.container->GetTransform()));
+    EXPECT_EQ(pools(), (std::map<std::string, Counts>{
+                           {"Flat", {1, 0, 1}}, {"Overlapping", {1, 1, 0}}, {"High", {1, 0, 1}}}));
+    ASSERT_EQ(s.builder->sectionInstances.size(), 3u);
+    Section* again = s.builder->sectionInstances[1].Get();
+    EXPECT_TRUE(again->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_EQ(again->GetTransform().GetParent(), s.builder->root.Get());
+    EXPECT_FLOAT_EQ(again->GetTransform().GetPosition().z, 40.0f);
 }
 
 TEST(LevelBuilder, TheRootIsRaisedSoThatNoSectionEndLiesBelowZero) {

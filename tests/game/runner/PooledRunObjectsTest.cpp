@@ -10,12 +10,18 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/Random.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/ambiance/AmbiancePrefabSpawner.hpp"
 #include "game/core/AppController.hpp"
+#include "game/levelgen/LevelBuilderMultipleSections.hpp"
 #include "game/levelgen/LevelGenerator.hpp"
+#include "game/levelgen/ProgressionDef.hpp"
 #include "game/levelgen/Section.hpp"
 #include "game/meta/MetaDef.hpp"
 #include "game/meta/VehicleDataDef.hpp"
@@ -204,6 +210,8 @@ TEST(PooledRunObjects, ThePreloadHoldsTheWorstDrawsOfTheLevelGenerator) {
             ASSERT_FALSE(drawn.empty());
             std::map<std::string, int> levelTakes;
             for (const Engine::Ref<Section>& s : drawn) {
+                // The drawn sections are pooled themselves.
+                if (s->GetComponent<PooledObject>() != nullptr) ++levelTakes[s->GetSceneObject()->Name()];
                 auto [it, fresh] = takes.try_emplace(s.Get());
                 if (fresh) it->second = MostTaken(*s);
                 for (const auto& [name, n] : it->second) levelTakes[name] += n;
@@ -214,6 +222,16 @@ TEST(PooledRunObjects, ThePreloadHoldsTheWorstDrawsOfTheLevelGenerator) {
     }
     for (const char* name : {"Walker", "Brute", "Scooter", "Buggy", "Pickup", "Truck", "Tank"})
         ASSERT_TRUE(worst.count(name)) << name << " is never drawn";
+    // Every drawable section is pooled, and some level draws one of them twice.
+    const ProgressionDef* progression = game.core->def->GetProgression();
+    ASSERT_NE(progression, nullptr);
+    int repeated = 0;
+    for (const Engine::Ref<Section>& s : progression->sections) {
+        ASSERT_TRUE(worst.count(s->GetSceneObject()->Name()))
+            << s->GetSceneObject()->Name() << " is not pooled";
+        if (worst.at(s->GetSceneObject()->Name()) > 1) ++repeated;
+    }
+    EXPECT_GT(repeated, 0);
     for (const auto& [name, n] : worst) {
         ASSERT_TRUE(preloaded.count(name)) << name << " is not preloaded";
         EXPECT_LE(n, preloaded.at(name)) << name << ": a drawn level takes " << n;
@@ -237,4 +255,140 @@ TEST(PooledRunObjects, ThePreloadHoldsTheWorstDrawsOfTheLevelGenerator) {
         }
     }
     EXPECT_EQ(CopiesCreated(), preloaded);
+}
+
+namespace {
+
+// Every object of the built level in hierarchy order: its name (a pooled copy's template name),
+// world position, whether it is on, its body's kind and its renderers' state and colour. The
+// decorations' places are left out with withDecorationPlaces false: a random offset the level's
+// seed does not fix.
+std::vector<std::string> Laid(const LevelBuilderMultipleSections& builder, bool withDecorationPlaces = true) {
+    std::vector<std::string> out;
+    Engine::Transform* root = builder.root.Get();
+    if (root == nullptr) return out;
+    root->GetSceneObject()->VisitHierarchy([&](Engine::SceneObject& o) {
+        std::string name = o.Name();
+        if (const PooledObject* copy = o.GetComponent<PooledObject>()) {
+            if (const PooledObject* original = PoolsManager::TemplateOf(*copy))
+                name = original->GetSceneObject()->Name();
+        }
+        std::string line = name + (o.IsActiveInHierarchy() ? " on" : " off");
+        bool decoration = false;
+        for (const Engine::Transform* t = o.GetTransform().GetParent(); t != nullptr && !decoration;
+             t = t->GetParent())
+            decoration = t->GetSceneObject()->GetComponent<Ambiance::AmbiancePrefabSpawner>() != nullptr;
+        if (withDecorationPlaces || !decoration) {
+            const glm::vec3 p = o.GetTransform().GetPosition();
+            line += fmt::format(" ({:.3f} {:.3f} {:.3f})", p.x, p.y, p.z);
+        }
+        if (const auto* body = o.GetComponent<Engine::Rigidbody>())
+            line += body->isKinematic ? " fixed" : " free";
+        for (const Engine::Renderer* r : o.GetComponents<Engine::Renderer>()) {
+            const Engine::Material* m = r->GetSharedMaterial();
+            line += r->IsEnabled() ? " [shown" : " [hidden";
+            if (m != nullptr) {
+                const Engine::Color c = m->GetMainColor();
+                line += fmt::format(" {} {:.3f},{:.3f},{:.3f}", m->Name(), c.r, c.g, c.b);
+            }
+            line += "]";
+        }
+        out.push_back(line);
+    });
+    return out;
+}
+
+void ExpectSameLevel(const std::vector<std::string>& first, const std::vector<std::string>& again) {
+    for (size_t i = 0; i < first.size() && i < again.size(); ++i) {
+        if (again[i] != first[i]) {
+            ADD_FAILURE() << "object " << i << " was\n  " << first[i] << "\nand is\n  " << again[i];
+            return;
+        }
+    }
+    EXPECT_EQ(again.size(), first.size());
+}
+
+}  // namespace
+
+// A drawn section comes from its pool: warming the same level up again gives the same objects at
+// the same places, on and off alike, with the same colours, once the run has smashed every
+// obstacle and the pools hand back the copies it wrecked; so does a level of another theme in
+// between, but for the decorations' random places.
+TEST(PooledRunObjects, AReusedSectionIsLaidAsAFreshCopyIs) {
+    ShippedGame::Scene game;
+    ASSERT_NE(game.core, nullptr);
+    LevelBuilderMultipleSections* builder = game.core->levelBuilder.Get();
+    ASSERT_NE(builder, nullptr);
+    constexpr int64_t kLevel = 151;
+    constexpr int kSeed = 9;
+    // The decorations' offsets come from the shared generator: the same state before each build.
+    auto warmup = [&](int64_t level, int seed) {
+        Engine::Random::InitState(77);
+        game.core->Warmup(level, seed);
+        game.world.Tick(0.02f);
+    };
+    // Level 150 shares the theme: the build after it draws as those after the level itself.
+    warmup(kLevel - 1, kSeed);
+    warmup(kLevel, kSeed);
+    const std::vector<std::string> first = Laid(*builder);
+    const std::vector<std::string> firstLook = Laid(*builder, false);
+    ASSERT_GT(first.size(), 1000u);
+    const std::map<std::string, int> created = CopiesCreated();
+
+    std::set<uint64_t> wrecked;
+    int reused = 0;
+    for (int round = 0; round < 8 && reused < 4; ++round) {
+        // Every obstacle of the drawn sections is knocked away, and off once its delay is over.
+        Player* runner = game.core->CurrentPlayer();
+        ASSERT_NE(runner, nullptr);
+        int obstacles = 0;
+        for (const Engine::Ref<Section>& section : builder->sectionInstances) {
+            if (section->GetComponent<PooledObject>() == nullptr) continue;
+            wrecked.insert(section->GetInstanceID());
+            for (DamageScript* d : section->GetSceneObject()->GetComponentsInChildren<DamageScript>()) {
+                if (d->GetComponent<AIZombie>() || d->GetComponent<Vehicule>()) continue;
+                d->EjectObject(runner->GetSceneObject(), runner, false);
+                ++obstacles;
+            }
+        }
+        ASSERT_GT(obstacles, 20);
+        game.world.TickFrames(40, 0.1f);
+        int off = 0;
+        for (const Engine::Ref<Section>& section : builder->sectionInstances) {
+            for (DamageScript* d : section->GetSceneObject()->GetComponentsInChildren<DamageScript>(true))
+                if (!d->GetSceneObject()->IsActiveSelf()) ++off;
+        }
+        EXPECT_GT(off, 20) << "smashed obstacles are switched off, not destroyed";
+
+        warmup(kLevel, kSeed);
+        ExpectSameLevel(first, Laid(*builder));
+        for (const Engine::Ref<Section>& section : builder->sectionInstances)
+            reused += wrecked.count(section->GetInstanceID()) ? 1 : 0;
+    }
+    EXPECT_GE(reused, 4);
+
+    // Another theme in between, laying the same sections (forced, since the draw leaves out the
+    // previous level's): the appliers follow it, and a copy it used comes back in this theme.
+    const SectionList& prefabs = builder->CurrentLevelPrefabs();
+    const SectionList middle(prefabs.begin() + 1, prefabs.end() - 1);
+    auto forced = [&](int64_t level) {
+        builder->debugForcedLevel = middle;
+        warmup(level, kSeed);
+    };
+    forced(kLevel);
+    const std::vector<std::string> look = Laid(*builder, false);
+    int backFromOtherTheme = 0;
+    for (int round = 0; round < 4 && backFromOtherTheme == 0; ++round) {
+        forced(kLevel + 2);
+        EXPECT_NE(Laid(*builder, false), look);
+        std::set<uint64_t> inOther;
+        for (const Engine::Ref<Section>& section : builder->sectionInstances)
+            inOther.insert(section->GetInstanceID());
+        forced(kLevel);
+        ExpectSameLevel(look, Laid(*builder, false));
+        for (const Engine::Ref<Section>& section : builder->sectionInstances)
+            backFromOtherTheme += inOther.count(section->GetInstanceID()) ? 1 : 0;
+    }
+    EXPECT_GT(backFromOtherTheme, 0);
+    EXPECT_EQ(CopiesCreated(), created);
 }
