@@ -16,9 +16,11 @@ namespace Engine {
 
 namespace {
 
-// GLSL ES 3.00, which desktop core contexts compile too.
-const char* kVertex = R"(#version 300 es
-precision highp float;
+// GLSL ES 3.00, which desktop core contexts compile too. The fragment shader comes in three
+// variants (see Shading): a software rasteriser pays for every instruction of every pixel, and
+// the UI covers much of the screen.
+const char* kHeader = "#version 300 es\nprecision highp float;\n";
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -32,28 +34,32 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
-precision highp float;
+const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uDistanceField;
 out vec4 fragColor;
 void main() {
-    vec4 texel = texture(uTexture, vUv);
-    if (uDistanceField == 1) {
-        // The glyph's edge is at 0.5; smooth it over about one pixel.
-        float d = texel.a;
-        float w = max(fwidth(d), 1e-4);
-        fragColor = vec4(vColor.rgb, vColor.a * clamp((d - 0.5) / w + 0.5, 0.0, 1.0));
-    } else {
-        fragColor = vColor * texel;
-    }
+#if defined(DISTANCE_FIELD)
+    // The glyph's edge is at 0.5; smooth it over about one pixel.
+    float d = texture(uTexture, vUv).a;
+    float w = max(fwidth(d), 1e-4);
+    fragColor = vec4(vColor.rgb, vColor.a * clamp((d - 0.5) / w + 0.5, 0.0, 1.0));
+#elif defined(PLAIN)
+    fragColor = vColor;
+#else
+    fragColor = vColor * texture(uTexture, vUv);
+#endif
 }
 )";
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+// The fragment shader's variants: a white texture multiplies by one, so it is not read.
+enum Shading { kTextured, kPlain, kDistanceField, kShadings };
+const char* const kShadingDefines[kShadings] = {"", "#define PLAIN\n", "#define DISTANCE_FIELD\n"};
+
+GLuint Compile(GLenum stage, const std::string& text, std::string& error) {
     GLuint shader = glCreateShader(stage);
+    const char* source = text.c_str();
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
@@ -80,10 +86,15 @@ struct UIDrawListRenderer::GL {
     // frame still queued keeps its own, and the driver allocates no new storage every frame.
     static constexpr int kRing = 3;
 
-    GLuint program = 0;
-    GLint toClip = -1;
-    GLint sampler = -1;
-    GLint distanceField = -1;
+    struct Program {
+        GLuint id = 0;
+        GLint toClip = -1;
+        GLint sampler = -1;
+        uint64_t toClipStamp = 0;  // the list whose matrix it holds
+    };
+    std::array<Program, kShadings> programs{};
+    const Program* current = nullptr;  // in use during a frame's drawing
+    uint64_t listStamp = 0;
     std::array<GLuint, kRing> vao{};
     std::array<GLuint, kRing> vbo{};
     std::array<GLuint, kRing> ibo{};
@@ -102,7 +113,7 @@ struct UIDrawListRenderer::GL {
         glDeleteBuffers(kRing, vbo.data());
         glDeleteBuffers(kRing, ibo.data());
         glDeleteVertexArrays(kRing, vao.data());
-        glDeleteProgram(program);
+        for (const Program& p : programs) glDeleteProgram(p.id);
     }
 
     // Writes into the bound buffer of `target`, growing it (doubling) only when it is too small.
@@ -170,30 +181,36 @@ std::unique_ptr<UIDrawListRenderer> UIDrawListRenderer::Create(std::string& erro
         error = "no OpenGL 3.0 or OpenGL ES 3.0 context is current";
         return nullptr;
     }
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, error);
-    if (vs == 0) return nullptr;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment, error);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return nullptr;
-    }
     std::unique_ptr<UIDrawListRenderer> renderer(new UIDrawListRenderer());
     GL& gl = *renderer->gl_;
-    gl.program = glCreateProgram();
-    glAttachShader(gl.program, vs);
-    glAttachShader(gl.program, fs);
-    glLinkProgram(gl.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(gl.program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        error = "the UI shader does not link";
-        return nullptr;
+    for (int shading = 0; shading < kShadings; ++shading) {
+        const std::string header = std::string(kHeader) + kShadingDefines[shading];
+        GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertex, error);
+        if (vs == 0) return nullptr;
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragment, error);
+        if (fs == 0) {
+            glDeleteShader(vs);
+            return nullptr;
+        }
+        GL::Program& p = gl.programs[shading];
+        p.id = glCreateProgram();
+        glAttachShader(p.id, vs);
+        glAttachShader(p.id, fs);
+        glLinkProgram(p.id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            error = "the UI shader does not link";
+            return nullptr;
+        }
+        p.toClip = glGetUniformLocation(p.id, "uToClip");
+        p.sampler = glGetUniformLocation(p.id, "uTexture");
+        glUseProgram(p.id);
+        if (p.sampler >= 0) glUniform1i(p.sampler, 0);
     }
-    gl.toClip = glGetUniformLocation(gl.program, "uToClip");
-    gl.sampler = glGetUniformLocation(gl.program, "uTexture");
-    gl.distanceField = glGetUniformLocation(gl.program, "uDistanceField");
+    glUseProgram(0);
 
     glGenVertexArrays(GL::kRing, gl.vao.data());
     glGenBuffers(GL::kRing, gl.vbo.data());
@@ -217,15 +234,41 @@ std::unique_ptr<UIDrawListRenderer> UIDrawListRenderer::Create(std::string& erro
     return renderer;
 }
 
+namespace {
+// True when no corner of the command's triangles has any alpha: blending them changes nothing.
+bool Invisible(const UIDrawList& list, const UIDrawCommand& command) {
+    const size_t end = std::min<size_t>(list.indices.size(), size_t{command.firstIndex} + command.indexCount);
+    for (size_t i = command.firstIndex; i < end; ++i) {
+        const uint32_t v = list.indices[i];
+        if (v >= list.vertices.size() || list.vertices[v].color.a > 0.0f) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void UIDrawListRenderer::DrawList(const UIDrawList& list, const glm::mat4& toClip, uint32_t firstIndex) {
     if (list.commands.empty()) return;
     GL& gl = *gl_;
-    glUniformMatrix4fv(gl.toClip, 1, GL_FALSE, glm::value_ptr(toClip));
+    const uint64_t stamp = ++gl.listStamp;
     for (const UIDrawCommand& command : list.commands) {
-        if (command.indexCount == 0) continue;
-        glActiveTexture(GL_TEXTURE0);
-        gl.Bind(command.texture ? *command.texture : *Texture::White());
-        glUniform1i(gl.distanceField, command.shading == UIShading::DistanceField ? 1 : 0);
+        if (command.indexCount == 0 || Invisible(list, command)) continue;
+        const Texture& texture = command.texture ? *command.texture : *Texture::White();
+        const int shading = command.shading == UIShading::DistanceField ? kDistanceField
+                            : &texture == Texture::White()              ? kPlain
+                                                                        : kTextured;
+        GL::Program& p = gl.programs[shading];
+        if (gl.current != &p) {
+            glUseProgram(p.id);
+            gl.current = &p;
+        }
+        if (p.toClipStamp != stamp) {
+            glUniformMatrix4fv(p.toClip, 1, GL_FALSE, glm::value_ptr(toClip));
+            p.toClipStamp = stamp;
+        }
+        if (shading != kPlain) {
+            glActiveTexture(GL_TEXTURE0);
+            gl.Bind(texture);
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(firstIndex + command.firstIndex) *
                                                sizeof(uint32_t)));
@@ -244,8 +287,7 @@ void UIDrawListRenderer::DrawUI(const UIFrame& frame) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glUseProgram(gl.program);
-    glUniform1i(gl.sampler, 0);
+    gl.current = nullptr;
 
     gl.vertices.clear();
     gl.indices.clear();

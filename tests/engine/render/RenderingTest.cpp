@@ -564,4 +564,30 @@ TEST_F(Offscreen, UITrianglesOnScreenAndInTheWorld) {
         EXPECT_TRUE(Near(At(image, 16, 32), kRed)) << "frame " << n;
         EXPECT_TRUE(Near(At(image, 48, 32), kBlue)) << "frame " << n;
     }
+
+    // One list switching between a plain, a textured and a text command (each shading its own
+    // program), with a command of no alpha between them, which draws nothing.
+    UIDrawList mixed;
+    auto band = [&](float x0, float x1, const Color& c, const Texture* texture, UIShading shading) {
+        const auto first = static_cast<uint32_t>(mixed.indices.size());
+        const auto base = static_cast<uint32_t>(mixed.vertices.size());
+        for (glm::vec2 p : {glm::vec2(x0, 0), glm::vec2(x1, 0), glm::vec2(x1, 64), glm::vec2(x0, 64)}) {
+            mixed.vertices.push_back({p, {0.5f, 0.5f}, c});
+        }
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mixed.indices.push_back(base + i);
+        mixed.commands.push_back({texture, shading, first, 6});
+    };
+    auto cyan = Texture::SolidColor(Color(0, 1, 1, 1));
+    band(0, 20, kRed, nullptr, UIShading::Textured);
+    band(0, 64, Color(1, 1, 1, 0), nullptr, UIShading::Textured);
+    band(22, 42, kYellow, cyan.get(), UIShading::Textured);
+    band(44, 64, kBlue, inside.get(), UIShading::DistanceField);
+    world->Tick(1.0f / 60.0f);
+    ui->DrawUI({RenderTest::kSize, RenderTest::kSize, {mixed}});
+    const Image image = render->ReadScreenPixels();
+    EXPECT_TRUE(Near(At(image, 10, 32), kRed));
+    EXPECT_TRUE(Near(At(image, 21, 32), kBackground)) << "the clear band";
+    EXPECT_TRUE(Near(At(image, 32, 32), kGreen)) << "yellow times cyan";
+    EXPECT_TRUE(Near(At(image, 54, 32), kBlue));
+    EXPECT_EQ(ui->DrawCalls(), 3);
 }
