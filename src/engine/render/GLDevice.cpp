@@ -60,8 +60,8 @@ enum SurfaceFlags : uint32_t {
     kRim = 32,          // a rim colour that adds something
     kFog = 64,
     kAdditive = 128,  // fog darkens an additive colour instead of mixing it to the fog's
-    // Mesh draws whose light is the same over each triangle (unlit, or a flat-shaded mesh
-    // without a rim) shade their corners in the vertex shader and pass the pixels one colour:
+    // Draws whose light is the same over each triangle (unlit, or a flat-shaded mesh without a
+    // rim) shade their corners in the vertex shader and pass the pixels one colour:
     // the same picture for less work per pixel.
     kVertexLit = 256,
 };
@@ -751,7 +751,8 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<D
         if (rim.a != 0.0f && (rim.r != 0.0f || rim.g != 0.0f || rim.b != 0.0f)) flags |= kRim;
         if (lighting.fog) flags |= kFog;
         if (lighting.fog && m.GetBlendMode() == BlendMode::Additive) flags |= kAdditive;
-        if (item.mesh != nullptr && !(flags & kRim) && (lastFlat || !(flags & kLit))) flags |= kVertexLit;
+        // Particles are quads facing the view: unlit ones fold their colours at the corners too.
+        if (!(flags & kRim) && (!(flags & kLit) || (item.mesh != nullptr && lastFlat))) flags |= kVertexLit;
         Program* p = SurfaceProgram(flags);
         if (p == nullptr) continue;
         if (p != current) {
