@@ -412,10 +412,10 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::string& error) {
 
     glGenVertexArrays(1, &device->emptyVao_);
     glGenVertexArrays(1, &device->particleVao_);
-    glGenBuffers(1, &device->particleVbo_);
+    glGenBuffers(kParticleRing, device->particleVbos_.data());
     glGenBuffers(1, &device->particleIbo_);
     glBindVertexArray(device->particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, device->particleVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, device->particleVbos_[0]);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, device->particleIbo_);
     EnableVertexAttributes({0, 1, 2, 3});
 
@@ -450,8 +450,9 @@ GLDevice::~GLDevice() {
     lineProgram_.reset();
     const GLuint vaos[] = {emptyVao_, particleVao_, lineVao_};
     glDeleteVertexArrays(3, vaos);
-    const GLuint buffers[] = {particleVbo_, particleIbo_, lineVbo_};
-    glDeleteBuffers(3, buffers);
+    const GLuint buffers[] = {particleIbo_, lineVbo_};
+    glDeleteBuffers(2, buffers);
+    glDeleteBuffers(kParticleRing, particleVbos_.data());
     glDeleteBuffers(kInstanceRing, instanceVbos_.data());
     gAlive = false;
 }
@@ -663,9 +664,19 @@ void GLDevice::DrawSky(const ViewSetup& view, const Material& sky, RenderStats& 
 
 void GLDevice::UploadParticles(const std::vector<Vertex>& vertices) {
     glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    particleSlot_ = (particleSlot_ + 1) % kParticleRing;
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbos_[particleSlot_]);
+    const size_t bytes = vertices.size() * sizeof(Vertex);
+    if (bytes > particleBytes_[particleSlot_]) {
+        // Grows rarely (doubling); otherwise the buffer's storage is reused.
+        particleBytes_[particleSlot_] =
+            std::max(bytes, std::max<size_t>(particleBytes_[particleSlot_] * 2, 1024 * sizeof(Vertex)));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleBytes_[particleSlot_]), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    // The vertex array reads this frame's buffer of the ring.
+    EnableVertexAttributes({0, 1, 2, 3});
     auto quads = static_cast<uint32_t>(vertices.size() / 4);
     if (quads > particleQuadCapacity_) {
         uint32_t capacity = std::max(quads, particleQuadCapacity_ * 2);

@@ -71,7 +71,12 @@ private:
     std::unique_ptr<Program> lineProgram_;
     uint32_t emptyVao_ = 0;
     uint32_t particleVao_ = 0;
-    uint32_t particleVbo_ = 0;
+    // The particles' quads: a ring of buffers like the instances', written in place, so that a
+    // frame neither waits for a queued one nor makes the driver allocate new storage.
+    static constexpr int kParticleRing = 4;
+    std::array<uint32_t, kParticleRing> particleVbos_{};
+    std::array<size_t, kParticleRing> particleBytes_{};
+    int particleSlot_ = 0;
     uint32_t particleIbo_ = 0;
     uint32_t particleQuadCapacity_ = 0;
     // Per-instance matrices of the mesh draws: a small ring of buffers, one per view drawn,
