@@ -111,8 +111,10 @@ void RestoreObject(Engine::SceneObject& copy, const Engine::SceneObject& origina
     const auto& own = copy.Components();
     const auto& theirs = original.Components();
     for (size_t i = 0; i < own.size() && i < theirs.size(); ++i) {
-        if (typeid(*own[i]) != typeid(*theirs[i])) break;
-        if (own[i]->IsEnabled() != theirs[i]->IsEnabled()) own[i]->SetEnabled(theirs[i]->IsEnabled());
+        Engine::Component& mine = *own[i];
+        const Engine::Component& model = *theirs[i];
+        if (typeid(mine) != typeid(model)) break;
+        if (mine.IsEnabled() != model.IsEnabled()) mine.SetEnabled(model.IsEnabled());
     }
     if (depth >= kMaxRestoreDepth) return;
 
