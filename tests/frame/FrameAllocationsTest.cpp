@@ -26,12 +26,19 @@
 #include "engine/render/Primitives.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "game/bot/Bot.hpp"
 #include "game/core/ScoreController.hpp"
 #include "game/meta/VehicleDataDef.hpp"
 #include "game/runner/Player.hpp"
 #include "support/ShippedGame.hpp"
 #include "toolkit/audio/SFX.hpp"
+#include "toolkit/localization/LocaleDef.hpp"
+#include "toolkit/localization/LocalizationManager.hpp"
+#include "toolkit/localization/LocalizedText.hpp"
+#include "toolkit/localization/TextWrapper.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"
 
 namespace {
@@ -245,6 +252,87 @@ TEST(FrameAllocations, ReusedEngineStorage) {
     EXPECT_TRUE(Engine::CanvasGroup::StateAt(*outer).interactable);
 }
 
+// Registered classes each switched on for the first time in the program, in a frame: their class
+// indexes were given at registration (a class seen first took a map entry).
+struct Ticking : Engine::Component {
+    void Update() override {}
+};
+struct FirstSwitchedOn : Engine::Component {
+    void Update() override {}
+};
+ENGINE_REGISTER_COMPONENT(FirstSwitchedOn, Engine::Component);
+
+TEST(FrameAllocations, AClassFirstSwitchedOnAllocatesNothing) {
+    Engine::World world;
+    // Others through the world's lists first, so that they have room.
+    std::vector<Engine::SceneObject*> others;
+    for (int i = 0; i < 8; ++i) {
+        others.push_back(world.CreateObject("Other"));
+        others.back()->AddComponent<Ticking>();
+    }
+    world.TickFrames(2, kFrame);
+    for (Engine::SceneObject* other : others) world.Destroy(other);
+    world.TickFrames(2, kFrame);
+    Engine::SceneObject* late = world.CreateObject("Late");
+    late->SetActive(false);
+    auto* first = late->AddComponent<FirstSwitchedOn>();
+    EXPECT_EQ(AllocationsOf([&] {
+                  late->SetActive(true);
+                  world.TickFrames(2, kFrame);
+              }),
+              0u);
+    EXPECT_TRUE(first->HasStarted());
+}
+
+// A translated label shown for the first time in a frame, as a tutorial hint is: its wrapper
+// collects its labels into storage kept from creation, and the label adds no listener of its own
+// for language changes, which still reach it.
+TEST(FrameAllocations, ATranslatedLabelFirstShownAllocatesNothing) {
+    using namespace QEL::Toolkit::Localization;
+    Engine::World world;
+    LocaleDef english;
+    english.language = SystemLanguage::English;
+    english.keys.Set("hint", "Hold");
+    LocaleDef french;
+    french.language = SystemLanguage::French;
+    french.keys.Set("hint", "Tiens");
+    LocalesList locales;
+    locales.locales = {&english, &french};
+    auto* manager = world.CreateObject("Localization")->AddComponent<LocalizationManager>();
+    manager->localesList = &locales;
+    manager->SetLanguage(SystemLanguage::English);
+    auto hint = [&](const char* name) {
+        Engine::SceneObject* panel = Engine::CreateUIObject(world, name);
+        panel->SetActive(false);
+        Engine::SceneObject* label = Engine::CreateUIObject(world, "Label", panel);
+        label->AddComponent<Engine::Text>();
+        label->AddComponent<TextWrapper>();
+        label->AddComponent<LocalizedText>()->key = "hint";
+        return panel;
+    };
+    // The world's lists with room to spare first, as a warm level's have.
+    std::vector<Engine::SceneObject*> others;
+    for (int i = 0; i < 32; ++i) {
+        others.push_back(world.CreateObject("Other"));
+        others.back()->AddComponent<Ticking>();
+    }
+    world.TickFrames(2, kFrame);
+    for (Engine::SceneObject* other : others) world.Destroy(other);
+    Engine::SceneObject* shownBefore = hint("Shown before");
+    Engine::SceneObject* tutorial = hint("Tutorial");
+    shownBefore->SetActive(true);
+    world.TickFrames(2, kFrame);
+    EXPECT_EQ(AllocationsOf([&] {
+                  tutorial->SetActive(true);
+                  world.TickFrames(2, kFrame);
+              }),
+              0u);
+    auto* text = tutorial->GetComponentInChildren<Engine::Text>();
+    EXPECT_EQ(text->text, "Hold");
+    manager->SetLanguage(SystemLanguage::French);
+    EXPECT_EQ(text->text, "Tiens");
+}
+
 // Copies of a template made inactive at warm-up, as the pools do, and first switched on in a running frame:
 // a body with a solid and a trigger below it, and a looping particle system whose bursts outlive
 // their cycle and that code emits into. Its physics records, the physics world's lists and its
@@ -405,10 +493,12 @@ TEST_P(WarmLevels, ProgressAndPooledCopiesAllocateNothing) {
 INSTANTIATE_TEST_SUITE_P(Levels, WarmLevels, ::testing::Values(int64_t{0}, int64_t{150}));
 
 // A frame that changes the game's state may allocate up to this many times: the win opens the
-// victory screen and fills its texts and counters (about 320 allocations on level 1), the game over
-// its screen (about 170). The screen's later frames allocate a few times in all (about 4 in 300
-// frames). Every other frame of a running level allocates nothing.
-constexpr uint64_t kAtStateChange = 400;
+// victory screen and fills its texts and counters (about 320 allocations on level 1 when forced),
+// the game over its screen (about 170). A win played to the end also saves the game (about 200)
+// and writes the run's events to the local log (about 100): about 465 in all. The screen's later
+// frames allocate a few times in all (about 4 in 300 frames). Every other frame of a running level
+// allocates nothing.
+constexpr uint64_t kAtStateChange = 500;
 constexpr uint64_t kAfterStateChange = 16;
 
 // The desktop's Android stand-in answers here without keeping its transcript of calls, and the
@@ -492,8 +582,84 @@ TEST(StateChanges, AllocateAtMostTheStatedNumber) {
     }
 }
 
+// The bot's policy plays the run through the input, as a player would: it rides, jumps off before
+// the fuel runs out and catches the next vehicle in the air. Its own looking around (lookups over
+// the scene every frame) is a stand-in's work, counted apart from the frame's.
+class BotPlayedLevels : public ::testing::TestWithParam<LevelAndSeed> {};
+
+class BotFinger : public Engine::WorldSystem {
+public:
+    explicit BotFinger(int seed) : bot_(1.0f, seed) { bot_.SetTapAfterRun(false); }
+    Engine::FramePhase Phase() const override { return bot_.Phase(); }
+    void PollEvents(Engine::World& world) override {
+        const Engine::Allocations::Apart apart;
+        bot_.PollEvents(world);
+    }
+
+private:
+    Bot bot_;
+};
+
+// The runner's moves seen from frame to frame: a catch is riding straight after a jump.
+struct Moves {
+    explicit Moves(Player& player) : player_(player) {}
+    void Look() {
+        const bool riding =
+            !player_.IsRunning() && !player_.IsJumping() && !player_.IsDie() && !player_.IsWinning();
+        if (player_.IsJumping() && !wasJumping_) ++jumps;
+        if (riding && !wasRiding_ && wasJumping_) ++catches;
+        wasJumping_ = player_.IsJumping();
+        wasRiding_ = riding;
+    }
+    int jumps = 0;
+    int catches = 0;
+
+private:
+    Player& player_;
+    bool wasJumping_ = false;
+    bool wasRiding_ = false;
+};
+
+// The goal through a whole run as the bot plays it, to its end or for at most 60 s: every running
+// frame allocates nothing, through vehicles caught in the air and mounted on foot, jumps, smashes
+// and the interface pieces they switch on for the first time. The frame that ends the run keeps
+// the state change's allowance; counting stops there.
+TEST_P(BotPlayedLevels, ARunAllocatesNothingPerFrame) {
+    Unrecorded unrecorded;
+    WarmLevel run(GetParam().level, GetParam().seed);
+    run.world.AddSystem(std::make_unique<BotFinger>(GetParam().seed));
+    run.Go();
+    run.quiet.SetKeeping(false);
+    ASSERT_TRUE(run.core->scoreController);
+    ASSERT_NE(run.core->CurrentPlayer(), nullptr);
+    Moves moves(*run.core->CurrentPlayer());
+    const void* running = run.core->GameStateMachine.CurrentState();
+    const int64_t scoreBefore = run.core->scoreController->Score();
+    std::vector<FrameCount> frames;
+    constexpr int kMostFrames = 3600;
+    frames.reserve(kMostFrames);
+    for (int frame = 0; frame < kMostFrames; ++frame) {
+        moves.Look();
+        const uint64_t before = Engine::Allocations::Total();
+        run.world.Tick(kFrame);
+        const uint64_t made = Engine::Allocations::Total() - before;
+        const bool ended = run.core->GameStateMachine.CurrentState() != running;
+        frames.push_back({frame, made, ended});
+        if (ended) break;
+    }
+    EXPECT_GE(moves.catches, 1) << "the counted frames catch a vehicle in the air";
+    EXPECT_GE(moves.jumps, 1) << "the counted frames jump off a vehicle";
+    EXPECT_GT(run.core->scoreController->Score(), scoreBefore) << "the counted frames smash things";
+    const std::string report =
+        Excess(frames, [](const FrameCount& f) { return f.stateChanged ? kAtStateChange : uint64_t{0}; });
+    EXPECT_TRUE(report.empty()) << "allocations in running frames of " << frames.size() << ":\n" << report;
+}
+
 INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, RunningLevels,
                          ::testing::Values(LevelAndSeed{0, 1}, LevelAndSeed{0, 2}, LevelAndSeed{150, 1},
                                            LevelAndSeed{150, 2}));
+// Level 1 from its start on foot through the bot's vehicles and catches to the win, two seeds.
+INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, BotPlayedLevels,
+                         ::testing::Values(LevelAndSeed{0, 1}, LevelAndSeed{0, 2}));
 
 }  // namespace

@@ -12,7 +12,17 @@ void Note() noexcept;
 // Marks the program as counting (its replacement is linked in).
 void SetCounted() noexcept;
 bool Counted() noexcept;
-// Allocations noted since the program started.
+// Allocations noted since the program started, less those made apart.
 uint64_t Total() noexcept;
+
+// While one is open, the thread's allocations are left out of the total: the work of a stand-in
+// for the player (the bot) is not the game's frame.
+class Apart {
+public:
+    Apart() noexcept;
+    ~Apart();
+    Apart(const Apart&) = delete;
+    Apart& operator=(const Apart&) = delete;
+};
 
 }  // namespace Engine::Allocations

@@ -1,5 +1,7 @@
 #include "engine/core/Component.hpp"
 
+#include <array>
+#include <functional>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -21,17 +23,53 @@ std::string Component::GetName() const {
     return owner_ ? owner_->GetName() : std::string();
 }
 
+namespace {
+// Indexes by the type's name, given at registration (one class may have records in two modules),
+// and a fixed table by the type's record in front, which hashes cheaply (every copy of a pooled
+// template asks once) and takes a class in without allocating. Never destroyed: components of
+// statics may ask at exit.
+struct ClassIndexes {
+    static constexpr size_t kRecordSlots = 2048;  // a power of two, well past the classes there are
+    struct RecordSlot {
+        const std::type_info* type = nullptr;
+        uint32_t index = 0;
+    };
+    std::unordered_map<std::type_index, uint32_t> byName;
+    std::array<RecordSlot, kRecordSlots> byRecord{};
+    size_t recordsUsed = 0;
+
+    uint32_t Named(std::type_index type) {
+        if (const auto known = byName.find(type); known != byName.end()) return known->second;
+        return byName.emplace(type, static_cast<uint32_t>(byName.size() + 1)).first->second;
+    }
+    // The slot of the record, or the empty one where it would go.
+    RecordSlot& SlotOf(const std::type_info& type) {
+        size_t at = (std::hash<const void*>{}(&type) >> 4) & (kRecordSlots - 1);
+        while (byRecord[at].type != nullptr && byRecord[at].type != &type) at = (at + 1) & (kRecordSlots - 1);
+        return byRecord[at];
+    }
+};
+ClassIndexes& Indexes() {
+    static auto* indexes = new ClassIndexes();
+    return *indexes;
+}
+}  // namespace
+
+uint32_t Component::IndexClass(std::type_index type) {
+    return Indexes().Named(type);
+}
+
 uint32_t Component::IndexOfClass() const {
-    // By the type's record first, which hashes cheaply (every copy of a pooled template asks once);
-    // by the type's name where one class has records in two modules.
-    static std::unordered_map<const std::type_info*, uint32_t> byRecord;
-    static std::unordered_map<std::type_index, uint32_t> indexes;
+    ClassIndexes& indexes = Indexes();
     const std::type_info& type = typeid(*this);
-    if (const auto known = byRecord.find(&type); known != byRecord.end()) return known->second;
-    const auto [it, added] =
-        indexes.try_emplace(std::type_index(type), static_cast<uint32_t>(indexes.size() + 1));
-    byRecord.emplace(&type, it->second);
-    return it->second;
+    // The table is kept at most three quarters full, so a probe always ends at an empty slot.
+    if (indexes.recordsUsed >= ClassIndexes::kRecordSlots * 3 / 4) return indexes.Named(type);
+    ClassIndexes::RecordSlot& slot = indexes.SlotOf(type);
+    if (slot.type == nullptr) {
+        slot = {&type, indexes.Named(type)};
+        ++indexes.recordsUsed;
+    }
+    return slot.index;
 }
 
 void Component::ReportFailure(const char* call, const char* what) {

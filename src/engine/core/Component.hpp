@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Object.hpp"
@@ -126,11 +127,15 @@ public:
 
     ComponentKind Kind() const { return kind_; }
     // A small number for the component's class (from 1, the same for every instance of it),
-    // given at the first ask; lookups keep per-class answers by it.
+    // given when the class is registered (a class never registered gets one at its first ask);
+    // lookups keep per-class answers by it.
     uint32_t ClassIndex() const {
         if (classIndex_ == 0) classIndex_ = IndexOfClass();
         return classIndex_;
     }
+    // Gives a class its index ahead of use, so that the first component of it switched on in a
+    // running frame allocates nothing; the type registry calls it for every component class.
+    static uint32_t IndexClass(std::type_index type);
     bool HasAwoken() const { return awoken_; }
     bool HasStarted() const { return started_; }
     bool IsBeingDestroyed() const { return destroying_; }

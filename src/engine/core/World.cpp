@@ -14,7 +14,13 @@ constexpr size_t kNoIndex = static_cast<size_t>(-1);
 // Per class (by its class index), the per-frame calls found empty: later components of the class
 // never join those lists. Never destroyed, like the registries (statics enable at exit).
 std::vector<uint8_t>& ClassIdleCalls() {
-    static auto* idle = new std::vector<uint8_t>();
+    static auto* idle = [] {
+        auto* made = new std::vector<uint8_t>();
+        // Room for every registered class, so that a class first found idle in a running frame
+        // allocates nothing.
+        made->reserve(1024);
+        return made;
+    }();
     return *idle;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/data/Reflection.hpp"
@@ -101,6 +102,7 @@ void TypeRegistry::Add(const TypeInfo& type) {
     if (type.base != nullptr) Add(*type.base);
     byType_.emplace(type.type, &type);
     all_.push_back(&type);
+    if (type.kind == TypeKind::Component) Component::IndexClass(type.type);
     forObject_.clear();
     auto [it, inserted] = byName_.emplace(type.name, &type);
     if (!inserted && type.kind != TypeKind::Record && it->second->kind != TypeKind::Record) {

@@ -1,5 +1,6 @@
 #include "game/runner/AIManager.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include <glm/glm.hpp>
@@ -31,6 +32,9 @@ void AIManager::AddVehicule(Engine::Ref<Vehicule> vehicule) {
 
 void AIManager::AddAI(AIZombie* zombie) {
     ais.emplace_back(zombie);
+    // Any waiting zombie may start to follow in a running frame: room for all of them ahead.
+    const size_t most = ais.size() + allAIFollow.size();
+    if (allAIFollow.capacity() < most) allAIFollow.reserve(std::max(most, 2 * allAIFollow.capacity()));
 }
 
 void AIManager::ActiveManager(bool active) {

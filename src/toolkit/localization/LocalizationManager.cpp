@@ -3,7 +3,9 @@
 #include <imgui.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
 #include "toolkit/localization/LocalizationUtils.hpp"
+#include "toolkit/localization/LocalizedText.hpp"
 
 namespace QEL::Toolkit::Localization {
 
@@ -17,6 +19,16 @@ void LocalizationManager::DeclareFields(Engine::FieldDeclarer<LocalizationManage
 }
 
 void LocalizationManager::AwakeInstance() {
+    // Every label, shown or not, takes the new language; one that has not run yet applies its key
+    // when it does. A walk over the scene, as languages change rarely.
+    OnLangChanged.Add(
+        [this] {
+            if (Engine::World* world = GetWorld()) {
+                for (LocalizedText* label : world->FindObjectsOfType<LocalizedText>(true))
+                    label->ApplyLocalization();
+            }
+        },
+        this);
     if (autoSetLang) SetLanguage(DeviceLanguage());
 }
 

@@ -16,10 +16,9 @@ void LocalizedText::Awake() {
 }
 
 void LocalizedText::Start() {
+    // A language change reaches every label through the manager (no listener of its own to add,
+    // which allocated when a label first ran in a running frame).
     ApplyLocalization();
-    // Never removed: the owner check skips it once this component is gone.
-    if (LocalizationManager* manager = LocalizationManager::Instance())
-        manager->OnLangChanged.Add([this] { ApplyLocalization(); }, this);
 }
 
 void LocalizedText::ChangeKey(std::string newKey) {

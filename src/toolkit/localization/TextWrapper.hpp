@@ -1,7 +1,9 @@
 // One text property in front of any number of labels: screen code sets a string once, whatever
 // kind of label (plain or rich) the designer used. The labels are collected once, the active ones
 // on this object and below, when the component is created or at the first set if that is earlier
-// and the object is already active (a text set before that is written at creation).
+// and the object is already active (a text set before that is written at creation). They go into
+// storage kept from load, so that a piece of interface first shown in a running frame allocates
+// nothing there.
 #pragma once
 
 #include <string>
@@ -13,6 +15,8 @@
 
 class TextWrapper : public Engine::Component {
 public:
+    TextWrapper();
+
     std::vector<Engine::Ref<Engine::Text>> uiTexts;
     std::vector<Engine::Ref<Engine::RichText>> tmTexts;
 
@@ -23,11 +27,17 @@ public:
 
     static void DeclareFields(Engine::FieldDeclarer<TextWrapper>& f);
 
+    // Room for every label below, inactive ones too (the copy of a template with many labels).
+    void PrepareStorage() override;
+
 protected:
     void Awake() override;
 
 private:
+    // Labels a wrapper keeps room for from its creation: most have one or two.
+    static constexpr size_t kLabelsKept = 4;
     void AutoFind();
+    void WriteLabels();
 
     bool autoFind = true;
     bool autoFindDone = false;
