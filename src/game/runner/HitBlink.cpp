@@ -42,6 +42,13 @@ void HitBlink::SetOn(bool value) {
     }
 }
 
+void HitBlink::StopBlink() {
+    if (remainingCount > 0 || !on) SetOn(true);
+    remainingCount = -1;
+    // The next hit takes the material shown then (a theme may have changed it meanwhile).
+    defaultMat.Reset();
+}
+
 void HitBlink::Update() {
     UpdateBlink();
 }

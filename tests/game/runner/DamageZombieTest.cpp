@@ -23,6 +23,7 @@
 #include "game/runner/DamageScript.hpp"
 #include "game/runner/HitBlink.hpp"
 #include "game/runner/Player.hpp"
+#include "toolkit/pooling/PooledObject.hpp"
 
 namespace {
 
@@ -284,6 +285,44 @@ TEST(HitBlink, PlaysOnHitAndFlickersBlinkCountTimesThenStaysOn) {
     ASSERT_EQ(times.size(), 3u);
     EXPECT_NEAR(times[0], 0.11f, 0.015f) << "more than blinkDelay after the hit";
     EXPECT_EQ(renderer->GetSharedMaterial(), scene.base.get());
+}
+
+// A pooled copy given back mid-blink (its level ended) comes out of its pool shown, and the blink
+// does not pick up again when it is used.
+TEST(HitBlink, APooledCopyGivenBackMidBlinkComesBackShown) {
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden on blink" : "blink material");
+        Scene scene;
+        DamageScript* d = scene.MakeDamageable({0.0f, 0.0f, 3.0f}, nullptr, false);
+        auto* pooled = d->GetSceneObject()->AddComponent<QEL::Toolkit::Pooling::PooledObject>();
+        auto blinkMat = Engine::Material::Create("Standard", "Blink");
+        Engine::SceneObject* holder = scene.level.world.CreateObject("Blink", d->GetSceneObject());
+        auto* renderer = holder->AddComponent<Engine::MeshRenderer>();
+        renderer->SetSharedMaterial(scene.base.get());
+        auto* blink = holder->AddComponent<HitBlink>();
+        blink->damageable = d;
+        blink->renderer = renderer;
+        blink->hideOnBlink = hide;
+        blink->blinkMat = blinkMat.get();
+        blink->blinkCount = 3;
+        blink->blinkDelay = 0.1f;
+        d->GetSceneObject()->SetActive(true);
+        scene.level.Settle();
+
+        d->EjectObject(scene.runnerObject, scene.player, false);
+        scene.level.Run(1, 0.01f);
+        ASSERT_TRUE(hide ? !renderer->IsEnabled() : renderer->GetSharedMaterial() == blinkMat.get())
+            << "off during the blink";
+        pooled->Release();
+        EXPECT_TRUE(renderer->IsEnabled());
+        EXPECT_EQ(renderer->GetSharedMaterial(), scene.base.get());
+        pooled->Use();
+        for (int i = 0; i < 60; ++i) {
+            scene.level.Run(1, 0.01f);
+            ASSERT_TRUE(renderer->IsEnabled()) << "frame " << i;
+            ASSERT_EQ(renderer->GetSharedMaterial(), scene.base.get()) << "frame " << i;
+        }
+    }
 }
 
 // ---- the runner on foot ----------------------------------------------------------------------
