@@ -41,9 +41,10 @@ void VibrationManager::Vibrate(VibrationType type) {
     float elapsed = now - lastVibrationFrameTime;
     if (elapsed < MinDelay && static_cast<int>(lastVibrationType) >= static_cast<int>(type)) {
         if (LogEnabled) {
-            Engine::Log::Info(
-                fmt::format("Vibration ignored (lower or equal type {} / {} and delay not done {}) ",
-                            TypeName(type), TypeName(lastVibrationType), elapsed));
+            // Formatted into the log's kept line: a vibration asked for again too soon comes in a
+            // running frame.
+            Engine::Log::InfoF("Vibration ignored (lower or equal type {} / {} and delay not done {}) ",
+                               TypeName(type), TypeName(lastVibrationType), elapsed);
         }
         return;
     }
