@@ -8,6 +8,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/core/Allocations.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
@@ -312,6 +313,9 @@ void Bot::Track(Engine::World& world, CoreController& core, Player* player) {
 }
 
 void Bot::PollEvents(Engine::World& world) {
+    // A stand-in for the player: its looking around is not the game's frame, so a bot run's
+    // allocation figures show the game alone.
+    const Engine::Allocations::Apart apart;
     // Found once: a search through every object at each frame, the pools' waiting copies too,
     // took most of a long run's time.
     if (!core_) core_ = world.FindObjectOfType<CoreController>(true);
