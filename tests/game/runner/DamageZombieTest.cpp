@@ -250,23 +250,46 @@ TEST(DamageScriptBlink, HighlightShowsBlinkMaterialAndRestoresTheMeshBaseOnBothR
     EXPECT_EQ(d->mesh->GetSharedMaterial(), scene.base.get());
 }
 
-TEST(HitBlink, PlaysOnHitAndFlickersBlinkCountTimesThenStaysOn) {
-    Scene scene;
-    DamageScript* d = scene.MakeDamageable({0.0f, 0.0f, 3.0f}, nullptr, false);
-    auto blinkMat = Engine::Material::Create("Standard", "Blink");
-    Engine::SceneObject* holder = scene.level.world.CreateObject("Blink", d->GetSceneObject());
-    auto* renderer = holder->AddComponent<Engine::MeshRenderer>();
-    renderer->SetSharedMaterial(scene.base.get());
+namespace {
+
+// A damageable whose child renderer blinks three times, 0.1 s apart, when it is hit.
+struct BlinkRig {
+    DamageScript* damageable = nullptr;
+    Engine::MeshRenderer* renderer = nullptr;
+    QEL::Toolkit::Pooling::PooledObject* pooled = nullptr;  // when made as a pooled copy
+    std::shared_ptr<Engine::Material> blinkMat;
+};
+
+BlinkRig MakeBlinkRig(Scene& scene, bool hideOnBlink, bool pooled) {
+    BlinkRig rig;
+    rig.damageable = scene.MakeDamageable({0.0f, 0.0f, 3.0f}, nullptr, false);
+    Engine::SceneObject* object = rig.damageable->GetSceneObject();
+    if (pooled) rig.pooled = object->AddComponent<QEL::Toolkit::Pooling::PooledObject>();
+    rig.blinkMat = Engine::Material::Create("Standard", "Blink");
+    Engine::SceneObject* holder = scene.level.world.CreateObject("Blink", object);
+    rig.renderer = holder->AddComponent<Engine::MeshRenderer>();
+    rig.renderer->SetSharedMaterial(scene.base.get());
     auto* blink = holder->AddComponent<HitBlink>();
-    blink->damageable = d;
-    blink->renderer = renderer;
-    blink->blinkMat = blinkMat.get();
+    blink->damageable = rig.damageable;
+    blink->renderer = rig.renderer;
+    blink->hideOnBlink = hideOnBlink;
+    blink->blinkMat = rig.blinkMat.get();
     blink->blinkCount = 3;
     blink->blinkDelay = 0.1f;
-    d->GetSceneObject()->SetActive(true);
+    object->SetActive(true);
     scene.level.Settle();
+    return rig;
+}
 
-    d->EjectObject(scene.runnerObject, scene.player, false);
+}  // namespace
+
+TEST(HitBlink, PlaysOnHitAndFlickersBlinkCountTimesThenStaysOn) {
+    Scene scene;
+    const BlinkRig rig = MakeBlinkRig(scene, false, false);
+    Engine::MeshRenderer* renderer = rig.renderer;
+    const auto& blinkMat = rig.blinkMat;
+
+    rig.damageable->EjectObject(scene.runnerObject, scene.player, false);
     EXPECT_EQ(renderer->GetSharedMaterial(), blinkMat.get()) << "off at the hit";
     std::vector<bool> states;  // true: default material shown
     std::vector<float> times;
@@ -293,30 +316,17 @@ TEST(HitBlink, APooledCopyGivenBackMidBlinkComesBackShown) {
     for (bool hide : {false, true}) {
         SCOPED_TRACE(hide ? "hidden on blink" : "blink material");
         Scene scene;
-        DamageScript* d = scene.MakeDamageable({0.0f, 0.0f, 3.0f}, nullptr, false);
-        auto* pooled = d->GetSceneObject()->AddComponent<QEL::Toolkit::Pooling::PooledObject>();
-        auto blinkMat = Engine::Material::Create("Standard", "Blink");
-        Engine::SceneObject* holder = scene.level.world.CreateObject("Blink", d->GetSceneObject());
-        auto* renderer = holder->AddComponent<Engine::MeshRenderer>();
-        renderer->SetSharedMaterial(scene.base.get());
-        auto* blink = holder->AddComponent<HitBlink>();
-        blink->damageable = d;
-        blink->renderer = renderer;
-        blink->hideOnBlink = hide;
-        blink->blinkMat = blinkMat.get();
-        blink->blinkCount = 3;
-        blink->blinkDelay = 0.1f;
-        d->GetSceneObject()->SetActive(true);
-        scene.level.Settle();
+        const BlinkRig rig = MakeBlinkRig(scene, hide, true);
+        Engine::MeshRenderer* renderer = rig.renderer;
 
-        d->EjectObject(scene.runnerObject, scene.player, false);
+        rig.damageable->EjectObject(scene.runnerObject, scene.player, false);
         scene.level.Run(1, 0.01f);
-        ASSERT_TRUE(hide ? !renderer->IsEnabled() : renderer->GetSharedMaterial() == blinkMat.get())
+        ASSERT_TRUE(hide ? !renderer->IsEnabled() : renderer->GetSharedMaterial() == rig.blinkMat.get())
             << "off during the blink";
-        pooled->Release();
+        rig.pooled->Release();
         EXPECT_TRUE(renderer->IsEnabled());
         EXPECT_EQ(renderer->GetSharedMaterial(), scene.base.get());
-        pooled->Use();
+        rig.pooled->Use();
         for (int i = 0; i < 60; ++i) {
             scene.level.Run(1, 0.01f);
             ASSERT_TRUE(renderer->IsEnabled()) << "frame " << i;
