@@ -252,6 +252,23 @@ TEST(FrameAllocations, ReusedEngineStorage) {
     EXPECT_TRUE(Engine::CanvasGroup::StateAt(*outer).interactable);
 }
 
+// The first timed destroys a world ever queues, in a running frame and when they fall due.
+TEST(FrameAllocations, AWorldsFirstTimedDestroysAllocateNothing) {
+    Engine::World world;
+    std::vector<Engine::SceneObject*> doomed;
+    for (int i = 0; i < 8; ++i) doomed.push_back(world.CreateObject("Doomed"));
+    const Engine::Ref<Engine::SceneObject> first(doomed.front());
+    const Engine::Ref<Engine::SceneObject> last(doomed.back());
+    world.TickFrames(2, kFrame);
+    EXPECT_EQ(AllocationsOf([&] {
+                  for (Engine::SceneObject* object : doomed) world.Destroy(object, 0.05f);
+                  world.TickFrames(6, kFrame);
+              }),
+              0u);
+    EXPECT_FALSE(first) << "the destroys fell due";
+    EXPECT_FALSE(last);
+}
+
 // Registered classes each switched on for the first time in the program, in a frame: their class
 // indexes were given at registration (a class seen first took a map entry).
 struct Ticking : Engine::Component {

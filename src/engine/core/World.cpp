@@ -27,6 +27,11 @@ std::vector<uint8_t>& ClassIdleCalls() {
 
 World::World() : previousCurrent_(gCurrent) {
     gCurrent = this;
+    // Room for the timed destroys of a busy frame (smashes, effects), so the first ones of a
+    // running level allocate nothing.
+    constexpr size_t kDeferredRoom = 64;
+    deferred_.reserve(kDeferredRoom);
+    dueDestroys_.reserve(kDeferredRoom);
 }
 
 World::~World() {
