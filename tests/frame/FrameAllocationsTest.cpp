@@ -279,16 +279,22 @@ struct FirstSwitchedOn : Engine::Component {
 };
 ENGINE_REGISTER_COMPONENT(FirstSwitchedOn, Engine::Component);
 
-TEST(FrameAllocations, AClassFirstSwitchedOnAllocatesNothing) {
-    Engine::World world;
-    // Others through the world's lists first, so that they have room.
+// Gives the world's per-call lists room to spare, as a warm level's have: count ticking objects
+// made, run two frames and destroyed.
+void GiveListsRoom(Engine::World& world, int count) {
     std::vector<Engine::SceneObject*> others;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < count; ++i) {
         others.push_back(world.CreateObject("Other"));
         others.back()->AddComponent<Ticking>();
     }
     world.TickFrames(2, kFrame);
     for (Engine::SceneObject* other : others) world.Destroy(other);
+}
+
+TEST(FrameAllocations, AClassFirstSwitchedOnAllocatesNothing) {
+    Engine::World world;
+    // Others through the world's lists first, so that they have room.
+    GiveListsRoom(world, 8);
     world.TickFrames(2, kFrame);
     Engine::SceneObject* late = world.CreateObject("Late");
     late->SetActive(false);
@@ -327,14 +333,7 @@ TEST(FrameAllocations, ATranslatedLabelFirstShownAllocatesNothing) {
         label->AddComponent<LocalizedText>()->key = "hint";
         return panel;
     };
-    // The world's lists with room to spare first, as a warm level's have.
-    std::vector<Engine::SceneObject*> others;
-    for (int i = 0; i < 32; ++i) {
-        others.push_back(world.CreateObject("Other"));
-        others.back()->AddComponent<Ticking>();
-    }
-    world.TickFrames(2, kFrame);
-    for (Engine::SceneObject* other : others) world.Destroy(other);
+    GiveListsRoom(world, 32);
     Engine::SceneObject* shownBefore = hint("Shown before");
     Engine::SceneObject* tutorial = hint("Tutorial");
     shownBefore->SetActive(true);
