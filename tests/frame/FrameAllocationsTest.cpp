@@ -25,8 +25,10 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Primitives.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/RichText.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/bot/Bot.hpp"
@@ -34,6 +36,7 @@
 #include "game/meta/VehicleDataDef.hpp"
 #include "game/runner/Player.hpp"
 #include "support/ShippedGame.hpp"
+#include "support/TestSprites.hpp"
 #include "toolkit/audio/SFX.hpp"
 #include "toolkit/localization/LocaleDef.hpp"
 #include "toolkit/localization/LocalizationManager.hpp"
@@ -347,6 +350,72 @@ TEST(FrameAllocations, ATranslatedLabelFirstShownAllocatesNothing) {
     EXPECT_EQ(text->text, "Hold");
     manager->SetLanguage(SystemLanguage::French);
     EXPECT_EQ(text->text, "Tiens");
+}
+
+// Labels whose text changes while a level runs (the score, the combo, counters): once laid out, a
+// label lays a new text of no more glyphs and styled runs out again into the storage it kept, plain
+// and rich alike, and to the same quads as a label laying that text out for the first time.
+TEST(FrameAllocations, AChangedLabelTextIsLaidOutWithoutAllocating) {
+    TestSprites::Atlas();
+    Engine::World world;
+    Engine::SceneObject* canvas = Engine::CreateUIObject(world, "Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    auto label = [&](auto* component, glm::vec2 size) {
+        component->GetRectTransform().SetSizeDelta(size);
+        return component;
+    };
+    auto* score =
+        label(Engine::CreateUIObject(world, "Score", canvas)->AddComponent<Engine::Text>(), {300, 80});
+    auto* combo =
+        label(Engine::CreateUIObject(world, "Combo", canvas)->AddComponent<Engine::RichText>(), {200, 90});
+    combo->autoSize = true;
+    auto* hint =
+        label(Engine::CreateUIObject(world, "Hint", canvas)->AddComponent<Engine::RichText>(), {220, 200});
+    struct Case {
+        Engine::TextGraphic* label;
+        std::vector<std::string> texts;  // the first is laid out before counting
+    };
+    std::vector<Case> cases = {
+        {score, {"888,888,888", "0", "1,250", "12,500", "", "999,999,999"}},
+        {combo,
+         {"<color=#FFD000><size=120%>x88</size></color> <sprite name=coin>", "<color=#FFD000>x2</color>",
+          "<b>x13</b> <sprite name=star>", "x9"}},
+        {hint,
+         {"Tap <color=red>twice</color> to jump off the vehicle before it breaks", "Hold to steer",
+          "Hold\nto\nsteer", "<size=30>a much longer word</size>", "Tap <color=#FF000080>once</color>"}},
+    };
+    for (Case& c : cases) {
+        c.label->text = c.texts.front();
+        c.label->GetLayout();
+        for (size_t i = 1; i < c.texts.size(); ++i) {
+            // A label laying the text out first, which also puts its glyphs in the font's atlas.
+            auto* fresh =
+                label(Engine::CreateUIObject(world, "Fresh", canvas)->AddComponent<Engine::RichText>(),
+                      c.label->GetRectTransform().GetSizeDelta());
+            fresh->autoSize = c.label->autoSize;
+            fresh->text = c.texts[i];
+            const Engine::TextLayout& made = fresh->GetLayout();
+            EXPECT_EQ(AllocationsOf([&] {
+                          c.label->text = c.texts[i];
+                          c.label->GetLayout();
+                      }),
+                      0u)
+                << c.texts[i];
+            auto sameQuads = [](const std::vector<Engine::TextQuad>& a,
+                                const std::vector<Engine::TextQuad>& b) {
+                return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+                    return x.rect == y.rect && x.source == y.source && x.color == y.color &&
+                           x.sprite.Get() == y.sprite.Get();
+                });
+            };
+            const Engine::TextLayout& kept = c.label->GetLayout();
+            EXPECT_TRUE(sameQuads(kept.glyphs, made.glyphs)) << c.texts[i];
+            EXPECT_TRUE(sameQuads(kept.sprites, made.sprites)) << c.texts[i];
+            EXPECT_EQ(kept.lineCount, made.lineCount) << c.texts[i];
+            EXPECT_EQ(kept.fontSize, made.fontSize) << c.texts[i];
+            EXPECT_EQ(kept.size, made.size) << c.texts[i];
+        }
+    }
 }
 
 // Copies of a template made inactive at warm-up, as the pools do, and first switched on in a running frame:

@@ -10,11 +10,18 @@ namespace Engine {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
+char LowerChar(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// Case-insensitive comparisons; tags and colour names are matched without a lowered copy.
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return LowerChar(x) == LowerChar(y); });
+}
+
+bool StartsNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 std::string_view Unquote(std::string_view v) {
@@ -37,113 +44,6 @@ std::optional<float> ParseNumber(std::string_view v) {
     return value;
 }
 
-class Parser {
-public:
-    Parser(float fontSize, const SpriteLookup& findSprite) : findSprite_(findSprite) {
-        sizes_.push_back(fontSize);
-        colors_.push_back(std::nullopt);
-    }
-
-    std::vector<RichTextRun> Run(std::string_view markup) {
-        size_t i = 0;
-        while (i < markup.size()) {
-            if (markup[i] == '<') {
-                size_t close = markup.find('>', i + 1);
-                if (close != std::string_view::npos && Tag(markup.substr(i + 1, close - i - 1))) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-            pending_.push_back(markup[i]);
-            ++i;
-        }
-        Flush();
-        return std::move(runs_);
-    }
-
-private:
-    // Handles one tag (the text between < and >); false leaves it as text.
-    bool Tag(std::string_view tag) {
-        std::string lower = Lower(tag);
-        if (lower == "b") return Style([&] { ++bold_; });
-        if (lower == "/b") return Style([&] { bold_ = std::max(0, bold_ - 1); });
-        if (lower == "br") {
-            pending_.push_back('\n');
-            return true;
-        }
-        if (lower == "/color") return Style([&] { Pop(colors_); });
-        if (lower == "/size") return Style([&] { Pop(sizes_); });
-        if (lower.starts_with("color=")) {
-            auto color = ParseHtmlColor(Unquote(tag.substr(6)));
-            return color && Style([&] { colors_.push_back(color); });
-        }
-        if (lower.starts_with("size=")) {
-            std::string_view value = Unquote(tag.substr(5));
-            bool percent = !value.empty() && value.back() == '%';
-            auto number = ParseNumber(percent ? value.substr(0, value.size() - 1) : value);
-            if (!number || *number <= 0.0f) return false;
-            float size = percent ? sizes_.front() * *number / 100.0f : *number;
-            return Style([&] { sizes_.push_back(size); });
-        }
-        if (lower.starts_with("sprite name=")) {
-            std::string name(Unquote(tag.substr(12)));
-            Sprite* sprite = findSprite_ ? findSprite_(name) : nullptr;
-            if (sprite == nullptr) return false;
-            Flush();
-            RichTextRun run = Current();
-            run.sprite = std::move(name);
-            run.spriteData = sprite;
-            runs_.push_back(std::move(run));
-            return true;
-        }
-        return false;
-    }
-
-    template <typename Fn>
-    bool Style(Fn&& change) {
-        Flush();
-        change();
-        return true;
-    }
-
-    template <typename T>
-    static void Pop(std::vector<T>& stack) {
-        if (stack.size() > 1) stack.pop_back();
-    }
-
-    RichTextRun Current() const {
-        RichTextRun run;
-        run.color = colors_.back();
-        run.size = sizes_.back();
-        run.bold = bold_ > 0;
-        return run;
-    }
-
-    void Flush() {
-        if (pending_.empty()) return;
-        RichTextRun run = Current();
-        if (!runs_.empty()) {
-            RichTextRun& last = runs_.back();
-            if (!last.IsSprite() && last.color == run.color && last.size == run.size &&
-                last.bold == run.bold) {
-                last.text += pending_;
-                pending_.clear();
-                return;
-            }
-        }
-        run.text = std::move(pending_);
-        pending_.clear();
-        runs_.push_back(std::move(run));
-    }
-
-    const SpriteLookup& findSprite_;
-    std::vector<RichTextRun> runs_;
-    std::string pending_;
-    std::vector<std::optional<Color>> colors_;
-    std::vector<float> sizes_;
-    int bold_ = 0;
-};
-
 }  // namespace
 
 std::optional<Color> ParseHtmlColor(std::string_view value) {
@@ -160,9 +60,8 @@ std::optional<Color> ParseHtmlColor(std::string_view value) {
     };
     if (value.empty()) return std::nullopt;
     if (value.front() != '#') {
-        std::string lower = Lower(value);
         for (const Named& n : kNames) {
-            if (lower == n.name) return n.color;
+            if (EqualsNoCase(value, n.name)) return n.color;
         }
         return std::nullopt;
     }
@@ -188,9 +87,115 @@ std::optional<Color> ParseHtmlColor(std::string_view value) {
     }
 }
 
+std::span<const RichTextRun> RichTextParser::Parse(std::string_view markup, float fontSize,
+                                                   const SpriteLookup& findSprite) {
+    // Room for tags nested a few deep, so that a label's later texts do not grow the stacks.
+    constexpr size_t kStackRoom = 8;
+    if (colors_.capacity() < kStackRoom) colors_.reserve(kStackRoom);
+    if (sizes_.capacity() < kStackRoom) sizes_.reserve(kStackRoom);
+    count_ = 0;
+    markupSize_ = markup.size();
+    pending_.clear();
+    colors_.assign(1, std::nullopt);
+    sizes_.assign(1, fontSize);
+    bold_ = 0;
+    size_t i = 0;
+    while (i < markup.size()) {
+        if (markup[i] == '<') {
+            size_t close = markup.find('>', i + 1);
+            if (close != std::string_view::npos && Tag(markup.substr(i + 1, close - i - 1), findSprite)) {
+                i = close + 1;
+                continue;
+            }
+        }
+        pending_.push_back(markup[i]);
+        ++i;
+    }
+    Flush();
+    return {runs_.data(), count_};
+}
+
+// Handles one tag (the text between < and >); false leaves it as text.
+bool RichTextParser::Tag(std::string_view tag, const SpriteLookup& findSprite) {
+    auto style = [&](auto&& change) {
+        Flush();
+        change();
+        return true;
+    };
+    auto pop = [](auto& stack) {
+        if (stack.size() > 1) stack.pop_back();
+    };
+    if (EqualsNoCase(tag, "b")) return style([&] { ++bold_; });
+    if (EqualsNoCase(tag, "/b")) return style([&] { bold_ = std::max(0, bold_ - 1); });
+    if (EqualsNoCase(tag, "br")) {
+        pending_.push_back('\n');
+        return true;
+    }
+    if (EqualsNoCase(tag, "/color")) return style([&] { pop(colors_); });
+    if (EqualsNoCase(tag, "/size")) return style([&] { pop(sizes_); });
+    if (StartsNoCase(tag, "color=")) {
+        auto color = ParseHtmlColor(Unquote(tag.substr(6)));
+        return color && style([&] { colors_.push_back(color); });
+    }
+    if (StartsNoCase(tag, "size=")) {
+        std::string_view value = Unquote(tag.substr(5));
+        bool percent = !value.empty() && value.back() == '%';
+        auto number = ParseNumber(percent ? value.substr(0, value.size() - 1) : value);
+        if (!number || *number <= 0.0f) return false;
+        float size = percent ? sizes_.front() * *number / 100.0f : *number;
+        return style([&] { sizes_.push_back(size); });
+    }
+    if (StartsNoCase(tag, "sprite name=")) {
+        std::string_view name = Unquote(tag.substr(12));
+        Sprite* sprite = findSprite ? findSprite(name) : nullptr;
+        if (sprite == nullptr) return false;
+        Flush();
+        RichTextRun& run = Open();
+        run.sprite.assign(name);
+        run.spriteData = sprite;
+        return true;
+    }
+    return false;
+}
+
+// The next run in the kept storage, in the current style with no text.
+RichTextRun& RichTextParser::Open() {
+    if (count_ == runs_.size()) {
+        // A new run takes room for the whole text (to a point), so that a later text of no more
+        // glyphs fits whichever run its characters fall into.
+        constexpr size_t kRunRoom = 256;
+        runs_.emplace_back().text.reserve(std::min(markupSize_, kRunRoom));
+    }
+    RichTextRun& run = runs_[count_++];
+    run.text.clear();
+    run.sprite.clear();
+    run.spriteData = nullptr;
+    run.color = colors_.back();
+    run.size = sizes_.back();
+    run.bold = bold_ > 0;
+    return run;
+}
+
+void RichTextParser::Flush() {
+    if (pending_.empty()) return;
+    if (count_ > 0) {
+        RichTextRun& last = runs_[count_ - 1];
+        if (!last.IsSprite() && last.color == colors_.back() && last.size == sizes_.back() &&
+            last.bold == (bold_ > 0)) {
+            last.text += pending_;
+            pending_.clear();
+            return;
+        }
+    }
+    Open().text.assign(pending_);
+    pending_.clear();
+}
+
 std::vector<RichTextRun> ParseRichText(std::string_view markup, float fontSize,
                                        const SpriteLookup& findSprite) {
-    return Parser(fontSize, findSprite).Run(markup);
+    RichTextParser parser;
+    std::span<const RichTextRun> runs = parser.Parse(markup, fontSize, findSprite);
+    return {runs.begin(), runs.end()};
 }
 
 }  // namespace Engine

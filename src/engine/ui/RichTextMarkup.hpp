@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,28 @@ using SpriteLookup = std::function<Sprite*(std::string_view name)>;
 
 std::vector<RichTextRun> ParseRichText(std::string_view markup, float fontSize,
                                        const SpriteLookup& findSprite = {});
+
+// Parses into storage kept between calls: the runs, their strings and the tag stacks are reused, so
+// a label parsing its changed text again allocates nothing once the storage has room for it.
+class RichTextParser {
+public:
+    // The runs of the markup, valid until the next call.
+    std::span<const RichTextRun> Parse(std::string_view markup, float fontSize,
+                                       const SpriteLookup& findSprite = {});
+
+private:
+    bool Tag(std::string_view tag, const SpriteLookup& findSprite);
+    RichTextRun& Open();
+    void Flush();
+
+    std::vector<RichTextRun> runs_;
+    size_t count_ = 0;
+    size_t markupSize_ = 0;
+    std::string pending_;
+    std::vector<std::optional<Color>> colors_;
+    std::vector<float> sizes_;
+    int bold_ = 0;
+};
 // "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour name; none when malformed.
 std::optional<Color> ParseHtmlColor(std::string_view value);
 

@@ -26,35 +26,35 @@ Font* TextGraphic::GetFont() const {
     return font ? font.Get() : Font::Default();
 }
 
-TextGraphic::Key TextGraphic::MakeKey(const Rect& rect) const {
-    Key key;
-    key.text = text;
-    key.font = GetFont();
-    key.sprites = std::string(SpriteSource());
-    key.fontSize = fontSize;
-    key.settings = {alignment, wrap, lineSpacing, autoSize, fontSizeMin, fontSizeMax};
-    key.rect = rect;
-    return key;
+void TextGraphic::UpdateKey(const Rect& rect) {
+    key_.text = text;
+    key_.font = GetFont();
+    key_.sprites.assign(SpriteSource());
+    key_.fontSize = fontSize;
+    key_.settings = {alignment, wrap, lineSpacing, autoSize, fontSizeMin, fontSizeMax};
+    key_.rect = rect;
 }
 
-std::vector<RichTextRun> TextGraphic::Runs() const {
-    if (rich_) {
-        return ParseRichText(text, fontSize, [this](std::string_view name) { return FindSprite(name); });
-    }
-    RichTextRun run;
-    run.text = text;
-    run.size = fontSize;
-    return {run};
+std::span<const RichTextRun> TextGraphic::Runs() {
+    if (rich_)
+        return parser_.Parse(text, fontSize, [this](std::string_view name) { return FindSprite(name); });
+    plainRun_.text = text;
+    plainRun_.size = fontSize;
+    return {&plainRun_, 1};
 }
 
 const TextLayout& TextGraphic::GetLayout() {
     const Rect rect = GetRect();
     if (cached_ && Matches(key_, rect)) return layout_;
-    key_ = MakeKey(rect);
+    UpdateKey(rect);
     cached_ = true;
     Font* f = GetFont();
     ++layoutsMade;
-    layout_ = f ? LayoutText(Runs(), *f, key_.rect, fontSize, key_.settings) : TextLayout{};
+    if (f) {
+        LayoutText(layout_, Runs(), *f, key_.rect, fontSize, key_.settings, scratch_);
+    } else {
+        layout_ = TextLayout{};
+    }
     return layout_;
 }
 
@@ -62,7 +62,8 @@ glm::vec2 TextGraphic::GetPreferredSize() {
     Font* f = GetFont();
     if (f == nullptr) return {0.0f, 0.0f};
     TextLayoutSettings settings{TextAnchor::UpperLeft, false, lineSpacing, false, fontSizeMin, fontSizeMax};
-    return LayoutText(Runs(), *f, Rect(), fontSize, settings).size;
+    LayoutText(preferred_, Runs(), *f, Rect(), fontSize, settings, scratch_);
+    return preferred_.size;
 }
 
 void TextGraphic::PopulateMesh(UIMeshBuilder& builder) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -83,13 +84,20 @@ private:
     };
     // Whether the cached layout was made for the current text, settings and rect.
     bool Matches(const Key& key, const Rect& rect) const;
-    Key MakeKey(const Rect& rect) const;
-    std::vector<RichTextRun> Runs() const;
+    // Writes the current text, settings and rect over the key, in its kept strings.
+    void UpdateKey(const Rect& rect);
+    // The runs of the text, in storage kept between layouts.
+    std::span<const RichTextRun> Runs();
 
     bool rich_;
     bool cached_ = false;
     Key key_;
     TextLayout layout_;
+    // Kept between layouts so that a changed text is laid out again without allocating.
+    RichTextParser parser_;
+    RichTextRun plainRun_;
+    TextLayoutScratch scratch_;
+    TextLayout preferred_;
 };
 ENGINE_REGISTER_COMPONENT(TextGraphic, Graphic);
 

@@ -17,25 +17,11 @@ constexpr float kSpriteDescent = 0.14f;
 constexpr float kSpriteGap = 0.08f;
 constexpr float kFitSlack = 0.01f;
 
-struct Item {
-    char32_t codepoint = 0;
-    uint32_t run = 0;
-    bool sprite = false;
-    bool lineBreak = false;
-    bool space = false;
-};
+using Item = TextLayoutScratch::Item;
+using Line = TextLayoutScratch::Line;
 
-struct Line {
-    size_t begin = 0;
-    size_t end = 0;  // one past the last item drawn
-    float width = 0.0f;
-    float ascent = 0.0f;
-    float descent = 0.0f;
-    float height = 0.0f;
-};
-
-std::vector<Item> Expand(const std::vector<RichTextRun>& runs) {
-    std::vector<Item> items;
+void Expand(std::span<const RichTextRun> runs, std::vector<Item>& items) {
+    items.clear();
     for (uint32_t r = 0; r < runs.size(); ++r) {
         const RichTextRun& run = runs[r];
         if (run.IsSprite()) {
@@ -49,14 +35,22 @@ std::vector<Item> Expand(const std::vector<RichTextRun>& runs) {
             items.push_back({cp, r, false, cp == '\n', cp == ' ' || cp == 0x3000});
         }
     }
-    return items;
 }
 
 class Layouter {
 public:
-    Layouter(const std::vector<RichTextRun>& runs, Font& font, const Rect& rect,
-             const TextLayoutSettings& settings)
-        : runs_(runs), font_(font), rect_(rect), settings_(settings), items_(Expand(runs)) {}
+    Layouter(std::span<const RichTextRun> runs, Font& font, const Rect& rect,
+             const TextLayoutSettings& settings, TextLayoutScratch& scratch)
+        : runs_(runs),
+          font_(font),
+          rect_(rect),
+          settings_(settings),
+          items_(scratch.items),
+          advances_(scratch.advances),
+          kerning_(scratch.kerning),
+          lines_(scratch.lines) {
+        Expand(runs, items_);
+    }
 
     bool Empty() const { return items_.empty(); }
 
@@ -229,26 +223,39 @@ private:
         return h + lines_.back().descent;
     }
 
-    const std::vector<RichTextRun>& runs_;
+    std::span<const RichTextRun> runs_;
     Font& font_;
     Rect rect_;
     const TextLayoutSettings& settings_;
-    std::vector<Item> items_;
-    std::vector<float> advances_;
-    std::vector<float> kerning_;
-    std::vector<Line> lines_;
+    std::vector<Item>& items_;
+    std::vector<float>& advances_;
+    std::vector<float>& kerning_;
+    std::vector<Line>& lines_;
     float scale_ = 1.0f;
     int brokenWords_ = 0;
 };
 
 }  // namespace
 
-TextLayout LayoutText(const std::vector<RichTextRun>& runs, Font& font, const Rect& rect, float baseSize,
+TextLayout LayoutText(std::span<const RichTextRun> runs, Font& font, const Rect& rect, float baseSize,
                       const TextLayoutSettings& settings) {
     TextLayout out;
+    TextLayoutScratch scratch;
+    LayoutText(out, runs, font, rect, baseSize, settings, scratch);
+    return out;
+}
+
+void LayoutText(TextLayout& out, std::span<const RichTextRun> runs, Font& font, const Rect& rect,
+                float baseSize, const TextLayoutSettings& settings, TextLayoutScratch& scratch) {
+    out.glyphs.clear();
+    out.sprites.clear();
     out.fontSize = baseSize;
-    Layouter layouter(runs, font, rect, settings);
-    if (layouter.Empty() || baseSize <= 0.0f) return out;
+    out.size = glm::vec2(0.0f);
+    out.lineCount = 0;
+    out.fits = true;
+    out.brokenWords = 0;
+    Layouter layouter(runs, font, rect, settings, scratch);
+    if (layouter.Empty() || baseSize <= 0.0f) return;
 
     float scale = 1.0f;
     glm::vec2 block = layouter.Measure(scale);
@@ -282,7 +289,6 @@ TextLayout LayoutText(const std::vector<RichTextRun>& runs, Font& font, const Re
     out.fits = layouter.Fits(block);
     out.brokenWords = layouter.BrokenWords();
     layouter.Emit(out);
-    return out;
 }
 
 }  // namespace Engine

@@ -4,8 +4,11 @@
 // label's space; glyph rects in the font atlas are kept in atlas pixels so the atlas may grow.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -69,8 +72,35 @@ struct TextLayout {
     int brokenWords = 0;
 };
 
+// The working lists of a layout: a label keeps them between layouts so that laying out changed text
+// again allocates nothing once they have room for it.
+struct TextLayoutScratch {
+    struct Item {
+        char32_t codepoint = 0;
+        uint32_t run = 0;
+        bool sprite = false;
+        bool lineBreak = false;
+        bool space = false;
+    };
+    struct Line {
+        size_t begin = 0;
+        size_t end = 0;  // one past the last item drawn
+        float width = 0.0f;
+        float ascent = 0.0f;
+        float descent = 0.0f;
+        float height = 0.0f;
+    };
+    std::vector<Item> items;
+    std::vector<float> advances;
+    std::vector<float> kerning;
+    std::vector<Line> lines;
+};
+
 // baseSize is the label's size, the one auto-sizing scales from.
-TextLayout LayoutText(const std::vector<RichTextRun>& runs, Font& font, const Rect& rect, float baseSize,
+TextLayout LayoutText(std::span<const RichTextRun> runs, Font& font, const Rect& rect, float baseSize,
                       const TextLayoutSettings& settings);
+// The same layout written over out, reusing its quad lists and the scratch.
+void LayoutText(TextLayout& out, std::span<const RichTextRun> runs, Font& font, const Rect& rect,
+                float baseSize, const TextLayoutSettings& settings, TextLayoutScratch& scratch);
 
 }  // namespace Engine
