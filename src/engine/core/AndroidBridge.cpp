@@ -1,5 +1,9 @@
 #include "engine/core/AndroidBridge.hpp"
 
+#include <algorithm>
+#include <mutex>
+#include <set>
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -58,6 +62,22 @@ bool AsInteger(const AndroidValue& v, int64_t& out) {
 }
 }  // namespace
 
+std::string_view InternAndroidName(std::string_view name) {
+    static std::mutex mutex;
+    static auto* names = new std::set<std::string, std::less<>>();  // lives to the end: views point in
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = names->find(name);
+    if (it == names->end()) it = names->emplace(name).first;
+    return *it;
+}
+
+void AndroidArgs::Assign(const std::vector<AndroidValue>& args) {
+    const size_t count = std::min(args.size(), kMax);
+    for (size_t i = 0; i < count; ++i) values_[i] = args[i];
+    for (size_t i = count; i < size_; ++i) values_[i] = std::monostate{};
+    size_ = count;
+}
+
 std::string DescribeAndroidValue(const AndroidValue& value) {
     struct Visitor {
         std::string operator()(std::monostate) const { return "void"; }
@@ -87,9 +107,9 @@ std::string AndroidCall::Describe() const {
     std::string text;
     switch (kind) {
         case Kind::FindClass:
-            return "findClass " + className;
+            return fmt::format("findClass {}", className);
         case Kind::Release:
-            return "release " + className;
+            return fmt::format("release {}", className);
         case Kind::GetStaticField:
             text = fmt::format("{}.{}", className, member);
             break;
@@ -122,14 +142,15 @@ AndroidCall MakeCall(AndroidCall::Kind kind, const AndroidObject& target, const 
     call.kind = kind;
     call.className = target.className;
     call.targetId = target.id;
-    call.member = member;
-    call.args = args;
+    call.member = InternAndroidName(member);
+    call.args.Assign(args);
     call.returns = returns;
     return call;
 }
 }  // namespace
 
 RecordingAndroidBridge::RecordingAndroidBridge() {
+    calls_.reserve(kMaxRecordedCalls);
     activity_ = NewObject(kActivityClass);
     vibrator_ = NewObject(kVibratorClass);
     contentResolver_ = NewObject(kResolverClass);
@@ -139,7 +160,7 @@ RecordingAndroidBridge::RecordingAndroidBridge() {
     systemSettings_["accelerometer_rotation"] = 1;
 }
 
-AndroidObject RecordingAndroidBridge::NewObject(const std::string& className) {
+AndroidObject RecordingAndroidBridge::NewObject(std::string_view className) {
     return AndroidObject{nextId_++, className};
 }
 
@@ -180,7 +201,7 @@ AndroidObject RecordingAndroidBridge::FindClass(const std::string& className) {
     openClasses_[cls.id] = className;
     AndroidCall call;
     call.kind = AndroidCall::Kind::FindClass;
-    call.className = className;
+    call.className = cls.className;
     call.targetId = cls.id;
     Record(std::move(call));
     return cls;
@@ -198,7 +219,7 @@ void RecordingAndroidBridge::Release(const AndroidObject& reference) {
 AndroidValue RecordingAndroidBridge::GetStaticField(const AndroidObject& cls, const std::string& field,
                                                     AndroidType type) {
     AndroidCall call = MakeCall(AndroidCall::Kind::GetStaticField, cls, field, {}, type);
-    auto it = staticFields_.find({cls.className, field});
+    auto it = staticFields_.find({std::string(cls.className), field});
     if (it != staticFields_.end()) {
         call.result = it->second;
     } else {
@@ -211,7 +232,7 @@ AndroidValue RecordingAndroidBridge::GetStaticField(const AndroidObject& cls, co
 AndroidValue RecordingAndroidBridge::CallStatic(const AndroidObject& cls, const std::string& method,
                                                 const std::vector<AndroidValue>& args, AndroidType returns) {
     AndroidCall call = MakeCall(AndroidCall::Kind::CallStatic, cls, method, args, returns);
-    auto it = methodResults_.find({cls.className, method});
+    auto it = methodResults_.find({std::string(cls.className), method});
     bool answered = it != methodResults_.end();
     if (answered) {
         call.result = it->second;
@@ -235,8 +256,9 @@ AndroidValue RecordingAndroidBridge::Call(const AndroidObject& target, const std
         Log::Error(fmt::format("Android stand-in: {} called on a null object", method));
         call.result = DefaultOf(returns);
         answered = true;
-    } else if (auto it = methodResults_.empty() ? methodResults_.end()
-                                                : methodResults_.find({target.className, method});
+    } else if (auto it = methodResults_.empty()
+                             ? methodResults_.end()
+                             : methodResults_.find({std::string(target.className), method});
                it != methodResults_.end()) {
         call.result = it->second;
         answered = true;
@@ -250,7 +272,7 @@ AndroidValue RecordingAndroidBridge::Call(const AndroidObject& target, const std
     return Record(std::move(call));
 }
 
-AndroidValue RecordingAndroidBridge::SimulateStatic(const std::string& className, const std::string& method,
+AndroidValue RecordingAndroidBridge::SimulateStatic(std::string_view className, const std::string& method,
                                                     const std::vector<AndroidValue>& args, bool& answered) {
     answered = true;
     if (className == kEffectClass && method == "createOneShot" && (args.size() == 1 || args.size() == 2)) {

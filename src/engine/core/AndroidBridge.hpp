@@ -4,10 +4,12 @@
 // arguments, and hands the vibrator's calls to the haptics backend.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -15,10 +17,19 @@
 
 namespace Engine {
 
-// A reference to a Java object or class; id 0 is null.
+// A class or member name kept for the program's life: the same text gives the same view, and a
+// name seen before is found without allocating.
+std::string_view InternAndroidName(std::string_view name);
+
+// A reference to a Java object or class; id 0 is null. Its class name is interned, so that a
+// reference is copied (into a call's arguments or its record) without allocating.
 struct AndroidObject {
     uint64_t id = 0;
-    std::string className;
+    std::string_view className;
+
+    AndroidObject() = default;
+    AndroidObject(uint64_t objectId, std::string_view name)
+        : id(objectId), className(InternAndroidName(name)) {}
 
     explicit operator bool() const { return id != 0; }
     bool operator==(const AndroidObject& other) const { return id == other.id; }
@@ -106,13 +117,30 @@ constexpr AndroidType AndroidTypeOf() {
         return AndroidType::Void;
 }
 
+// A recorded call's arguments, kept in place: up to kMax (the bridge's calls take at most three);
+// further ones are answered but not recorded.
+class AndroidArgs {
+public:
+    static constexpr size_t kMax = 4;
+    void Assign(const std::vector<AndroidValue>& args);
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const AndroidValue& operator[](size_t i) const { return values_[i]; }
+    const AndroidValue* begin() const { return values_.data(); }
+    const AndroidValue* end() const { return values_.data() + size_; }
+
+private:
+    std::array<AndroidValue, kMax> values_;
+    size_t size_ = 0;
+};
+
 struct AndroidCall {
     enum class Kind { FindClass, Release, GetStaticField, CallStatic, Call };
     Kind kind = Kind::Call;
-    std::string className;  // the class, or the target object's class
-    uint64_t targetId = 0;  // the class or object handle
-    std::string member;     // field or method name (empty for FindClass and Release)
-    std::vector<AndroidValue> args;
+    std::string_view className;  // the class, or the target object's class (interned)
+    uint64_t targetId = 0;       // the class or object handle
+    std::string_view member;     // field or method name, interned (empty for FindClass and Release)
+    AndroidArgs args;
     AndroidType returns = AndroidType::Void;
     AndroidValue result;
 
@@ -149,7 +177,9 @@ public:
     void SetSystemSetting(const std::string& key, int32_t value) { systemSettings_[key] = value; }
 
     // The calls in order: the last ones only once kMaxRecordedCalls were made (the oldest half goes,
-    // so a long run never grows the record without bound).
+    // so a long run never grows the record without bound). The record has room for them all from
+    // the start and names and arguments are kept in place, so recording a call such as a
+    // vibration with a kept effect allocates nothing.
     static constexpr size_t kMaxRecordedCalls = 1024;
     // Vibration effects are answered from the newest kMaxEffects (the device lets go of old ones).
     static constexpr size_t kMaxEffects = 64;
@@ -169,10 +199,10 @@ private:
         int32_t repeat = -1;
         bool oneShot = false;
     };
-    AndroidObject NewObject(const std::string& className);
+    AndroidObject NewObject(std::string_view className);
     AndroidObject NewEffect(Effect effect);
     AndroidValue Record(AndroidCall call);
-    AndroidValue SimulateStatic(const std::string& className, const std::string& method,
+    AndroidValue SimulateStatic(std::string_view className, const std::string& method,
                                 const std::vector<AndroidValue>& args, bool& answered);
     AndroidValue SimulateCall(const AndroidObject& target, const std::string& method,
                               const std::vector<AndroidValue>& args, bool& answered);
