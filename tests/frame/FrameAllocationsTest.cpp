@@ -43,6 +43,7 @@
 #include "toolkit/localization/LocalizedText.hpp"
 #include "toolkit/localization/TextWrapper.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"
+#include "toolkit/vibration/AndroidVibrationManager.hpp"
 
 namespace {
 
@@ -416,6 +417,61 @@ TEST(FrameAllocations, AChangedLabelTextIsLaidOutWithoutAllocating) {
             EXPECT_EQ(kept.size, made.size) << c.texts[i];
         }
     }
+}
+
+// A label of a template's copy first laid out in a running frame, as a popup or a counter first
+// shown is: the copy made room for a short text, plain or rich, when it was made.
+TEST(FrameAllocations, ALabelOfACopyFirstLaidOutAllocatesNothing) {
+    TestSprites::Atlas();
+    Engine::World world;
+    Engine::SceneObject* canvas = Engine::CreateUIObject(world, "Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    Engine::SceneObject* popup = Engine::CreateUIObject(world, "Popup", canvas);
+    popup->GetComponent<Engine::RectTransform>()->SetSizeDelta({400, 120});
+    popup->AddComponent<Engine::Text>()->text = "0";
+    Engine::SceneObject* note = Engine::CreateUIObject(world, "Note", popup);
+    note->GetComponent<Engine::RectTransform>()->SetSizeDelta({400, 120});
+    note->AddComponent<Engine::RichText>()->text = "x1";
+    const char* kShown = "+12,500 <color=#FFD000>PERFECT</color> <sprite name=coin>";
+    // The glyphs go into the font's atlas first, as earlier labels put them there.
+    Engine::SceneObject* warm = Engine::CreateUIObject(world, "Warm", canvas);
+    warm->AddComponent<Engine::RichText>()->text = kShown;
+    warm->GetComponent<Engine::RichText>()->GetLayout();
+    Engine::SceneObject* copy = Engine::Instantiate(*popup, canvas, world);
+    auto* count = copy->GetComponent<Engine::Text>();
+    auto* rich = copy->GetComponentInChildren<Engine::RichText>();
+    count->text = "+12,500 PERFECT";
+    rich->text = kShown;
+    EXPECT_EQ(AllocationsOf([&] {
+                  count->GetLayout();
+                  rich->GetLayout();
+              }),
+              0u);
+    EXPECT_EQ(rich->GetLayout().sprites.size(), 1u);
+}
+
+// A one-shot vibration as the desktop game sends it, through the recording Android bridge: once
+// its effect is kept, vibrating again records the call with its effect argument without allocating.
+TEST(FrameAllocations, ARecordedOneShotVibrationAllocatesNothing) {
+    using QEL::Toolkit::Vibration::AndroidVibrationManager;
+    auto bridge = std::make_shared<Engine::RecordingAndroidBridge>();
+    Engine::AndroidBridge::Set(bridge);
+    AndroidVibrationManager::Reset();
+    AndroidVibrationManager::CreateOneShot(25, 64);  // makes and keeps the effect
+    const size_t before = bridge->Calls().size();
+    EXPECT_EQ(AllocationsOf([] {
+                  for (int i = 0; i < 8; ++i) AndroidVibrationManager::CreateOneShot(25, 64);
+              }),
+              0u);
+    ASSERT_EQ(bridge->Calls().size(), before + 8);
+    const Engine::AndroidCall& last = bridge->Calls().back();
+    EXPECT_EQ(last.Describe(), bridge->Calls()[before - 1].Describe());
+    EXPECT_EQ(last.className, "android.os.Vibrator");
+    EXPECT_EQ(last.member, "vibrate");
+    ASSERT_EQ(last.args.size(), 1u);
+    EXPECT_EQ(std::get<Engine::AndroidObject>(last.args[0]).className, "android.os.VibrationEffect");
+    Engine::AndroidBridge::Set(nullptr);
+    AndroidVibrationManager::Reset();
 }
 
 // Copies of a template made inactive at warm-up, as the pools do, and first switched on in a running frame:

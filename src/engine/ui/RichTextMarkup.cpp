@@ -10,6 +10,9 @@ namespace Engine {
 
 namespace {
 
+// Room for tags nested a few deep, so that a label's later texts do not grow the stacks.
+constexpr size_t kStackRoom = 8;
+
 char LowerChar(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
@@ -87,10 +90,16 @@ std::optional<Color> ParseHtmlColor(std::string_view value) {
     }
 }
 
+void RichTextParser::Reserve(size_t chars, size_t runs) {
+    colors_.reserve(kStackRoom);
+    sizes_.reserve(kStackRoom);
+    pending_.reserve(chars);
+    if (runs_.size() < runs) runs_.resize(runs);
+    for (RichTextRun& run : runs_) run.text.reserve(chars);
+}
+
 std::span<const RichTextRun> RichTextParser::Parse(std::string_view markup, float fontSize,
                                                    const SpriteLookup& findSprite) {
-    // Room for tags nested a few deep, so that a label's later texts do not grow the stacks.
-    constexpr size_t kStackRoom = 8;
     if (colors_.capacity() < kStackRoom) colors_.reserve(kStackRoom);
     if (sizes_.capacity() < kStackRoom) sizes_.reserve(kStackRoom);
     count_ = 0;

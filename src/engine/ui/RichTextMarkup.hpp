@@ -40,6 +40,8 @@ std::vector<RichTextRun> ParseRichText(std::string_view markup, float fontSize,
 // a label parsing its changed text again allocates nothing once the storage has room for it.
 class RichTextParser {
 public:
+    // Makes room ahead for texts of up to chars characters in up to runs styled runs.
+    void Reserve(size_t chars, size_t runs);
     // The runs of the markup, valid until the next call.
     std::span<const RichTextRun> Parse(std::string_view markup, float fontSize,
                                        const SpriteLookup& findSprite = {});

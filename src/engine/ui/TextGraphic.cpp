@@ -1,5 +1,7 @@
 #include "engine/ui/TextGraphic.hpp"
 
+#include <algorithm>
+
 #include "engine/ui/Font.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/UIMeshBuilder.hpp"
@@ -56,6 +58,28 @@ const TextLayout& TextGraphic::GetLayout() {
         layout_ = TextLayout{};
     }
     return layout_;
+}
+
+void TextGraphic::PrepareStorage() {
+    // A short text's characters (markup included) and glyphs, and a rich one's runs and sprites.
+    constexpr size_t kLeastChars = 64;
+    constexpr size_t kLeastGlyphs = 32;
+    constexpr size_t kRichRuns = 4;
+    constexpr size_t kRichSprites = 2;
+    const size_t chars = std::max(text.size(), kLeastChars);
+    const size_t glyphs = std::max(text.size(), kLeastGlyphs);
+    key_.text.reserve(chars);
+    layout_.glyphs.reserve(glyphs);
+    scratch_.items.reserve(glyphs);
+    scratch_.advances.reserve(glyphs);
+    scratch_.kerning.reserve(glyphs);
+    scratch_.lines.reserve(4);
+    if (rich_) {
+        parser_.Reserve(chars, kRichRuns);
+        layout_.sprites.reserve(kRichSprites);
+    } else {
+        plainRun_.text.reserve(chars);
+    }
 }
 
 glm::vec2 TextGraphic::GetPreferredSize() {

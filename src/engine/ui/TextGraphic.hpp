@@ -50,6 +50,9 @@ public:
     static uint64_t LayoutsMade();
 
     void PopulateMesh(UIMeshBuilder& builder) override;
+    // Room for the label's text, and for a short one at least, so that a label first laid out in a
+    // running frame (a popup, a counter first shown) grows none of its lists.
+    void PrepareStorage() override;
 
     static void DeclareFields(FieldDeclarer<TextGraphic>& f) {
         f.Field("text", &TextGraphic::text)
