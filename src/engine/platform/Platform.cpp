@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/ProcessMemory.hpp"
 
 namespace Engine {
 
@@ -65,6 +66,8 @@ std::unique_ptr<Platform> Platform::Create(const WindowConfig& config, std::stri
         return nullptr;
     }
     std::unique_ptr<Platform> platform(new Platform());
+    // The GL driver's per-frame buffers.
+    KeepFrameSizedBlocks();
     // Android's back key arrives as a key (SDLK_AC_BACK) instead of closing the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 

@@ -44,4 +44,13 @@ void ReturnFreeMemory() {
 #endif
 }
 
+void KeepFrameSizedBlocks() {
+#if defined(__GLIBC__)
+    // Blocks under 4 MB come from the heap rather than a mapping of their own, and up to 16 MB
+    // free at its top stays there.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+#endif
+}
+
 }  // namespace Engine

@@ -22,4 +22,11 @@ std::optional<HeapUse> HeapMemory();
 // cannot. Costs a walk of the heap: for state changes, not for every frame.
 void ReturnFreeMemory();
 
+// Keeps freed blocks of up to a few megabytes in the heap instead of handing them back to the
+// system at once. A software GL driver frees and takes back a frame-sized buffer (about 2 MB at
+// 540x960) once or twice a frame; by default each free returns the heap's top and the next frame
+// faults every page of it in again, about a tenth of a windowed frame. ReturnFreeMemory still
+// returns everything.
+void KeepFrameSizedBlocks();
+
 }  // namespace Engine

@@ -46,4 +46,21 @@ TEST(ProcessMemory, FreedSmallBlocksGoBackToTheSystem) {
 #endif
 }
 
+// A frame-sized block freed stays in the heap for the next frame, instead of going back to the
+// system and faulting its pages in again when it is taken once more.
+TEST(ProcessMemory, FrameSizedBlocksStayInTheHeap) {
+#if defined(WRECKWAY_OWN_ALLOCATOR)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps its own memory";
+#else
+    if (!Engine::HeapMemory()) GTEST_SKIP() << "no heap figures here";
+    Engine::KeepFrameSizedBlocks();
+    constexpr size_t kFrame = 540 * 960 * 4;
+    auto* block = static_cast<volatile char*>(std::malloc(kFrame));
+    ASSERT_NE(block, nullptr);
+    for (size_t i = 0; i < kFrame; i += 4096) block[i] = 1;
+    std::free(const_cast<char*>(block));
+    EXPECT_GE(Engine::HeapMemory()->keptFree, kFrame) << "the freed block went back to the system";
+#endif
+}
+
 }  // namespace
