@@ -257,11 +257,12 @@ std::shared_ptr<Mesh> CreateWedge(const glm::vec3& size) {
 
 namespace {
 // Where a round shape of 16, 12, 8 and 5 segments around gives way to the next: a polygon of n
-// sides strays from its circle by r (1 - cos(pi / n)), which stays within half a pixel up to
-// these radii (in pixels) for 12, 8 and 5 sides.
-constexpr float kBelow16 = 14.0f;
-constexpr float kBelow12 = 6.0f;
-constexpr float kBelow8 = 2.0f;
+// sides strays from its circle by r (1 - cos(pi / n)), which stays within a pixel up to these
+// radii (in pixels) for 12, 8 and 5 sides. The radius is the bounding sphere's, never less than
+// the shape's own, and the draw list keeps full detail near the camera.
+constexpr float kBelow16 = 29.0f;
+constexpr float kBelow12 = 13.0f;
+constexpr float kBelow8 = 5.0f;
 
 // The full mesh first, then its stand-ins, coarsest last.
 std::shared_ptr<Mesh> Chain(std::array<std::shared_ptr<Mesh>, 4> levels) {
