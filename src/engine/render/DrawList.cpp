@@ -52,6 +52,7 @@ LightingSetup LightingSetup::FromWorld(const World& world, const RenderSettings&
     l.fogColor = settings.fogColor;
     l.fogStart = settings.fogStartDistance;
     l.fogEnd = settings.fogEndDistance;
+    l.pixelLighting = settings.pixelLighting;
     return l;
 }
 

@@ -49,6 +49,7 @@ struct LightingSetup {
     Color fogColor = Color::White();
     float fogStart = 0.0f;
     float fogEnd = 1.0f;
+    bool pixelLighting = false;  // see RenderSettings
 
     static LightingSetup FromWorld(const World& world, const RenderSettings& settings);
 };

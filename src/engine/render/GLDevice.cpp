@@ -27,7 +27,6 @@ bool Live(uint64_t generation) {
 struct GpuMesh final : GpuObject {
     uint64_t generation = gGeneration;
     GLuint vao = 0, vbo = 0, ibo = 0;
-    bool flat = false;  // every triangle's corners carry one normal (see FlatShaded)
     ~GpuMesh() override {
         if (!Live(generation)) return;
         glDeleteVertexArrays(1, &vao);
@@ -60,24 +59,10 @@ enum SurfaceFlags : uint32_t {
     kRim = 32,          // a rim colour that adds something
     kFog = 64,
     kAdditive = 128,  // fog darkens an additive colour instead of mixing it to the fog's
-    // Draws whose light is the same over each triangle (unlit, or a flat-shaded mesh without a
-    // rim) shade their corners in the vertex shader and pass the pixels one colour:
-    // the same picture for less work per pixel.
+    // Lit at the triangles' corners: the vertex shader works out the colour and light and the
+    // pixels only take the texture and the fog (see DrawItems).
     kVertexLit = 256,
 };
-
-// True when each triangle's three corners share one normal, so lighting that depends on the
-// normal alone is constant over the triangle.
-bool FlatShaded(const Mesh& mesh) {
-    const std::vector<Vertex>& v = mesh.Vertices();
-    const std::vector<uint32_t>& i = mesh.Indices();
-    for (size_t t = 0; t + 2 < i.size(); t += 3) {
-        if (i[t] >= v.size() || i[t + 1] >= v.size() || i[t + 2] >= v.size()) return false;
-        const glm::vec3& n = v[i[t]].normal;
-        if (v[i[t + 1]].normal != n || v[i[t + 2]].normal != n) return false;
-    }
-    return true;
-}
 
 // Shaders keep to the OpenGL ES 3.00 subset, which desktop core contexts compile as well.
 const char* kSurfaceVertex = R"(
@@ -106,7 +91,10 @@ uniform vec4 uColorAdd;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-#if defined(COLOR_ADD) && defined(MAIN_TEXTURE)
+uniform vec4 uRim;
+uniform float uRimPower;
+uniform vec3 uCameraPosition;
+#if (defined(COLOR_ADD) || defined(RIM)) && defined(MAIN_TEXTURE)
 out vec3 vAdd;
 #endif
 #else
@@ -127,17 +115,24 @@ void main() {
     albedo *= uTint;
 #endif
     vec3 light = vec3(1.0);
+    // What is added after the texture: the added colour in the light, and the rim.
+    vec3 added = vec3(0.0);
 #ifdef LIT
     vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
     light = uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
+#ifdef RIM
+    vec3 toEye = normalize(uCameraPosition - world.xyz);
+    added += uRim.rgb * (uRim.a * pow(1.0 - max(dot(n, toEye), 0.0), uRimPower));
+#endif
+#endif
+#ifdef COLOR_ADD
+    added += uColorAdd.rgb * light;
 #endif
     vColor = vec4(albedo.rgb * light, albedo.a);
-#ifdef COLOR_ADD
-#ifdef MAIN_TEXTURE
-    vAdd = uColorAdd.rgb * light;
+#if (defined(COLOR_ADD) || defined(RIM)) && defined(MAIN_TEXTURE)
+    vAdd = added;
 #else
-    vColor.rgb += uColorAdd.rgb * light;
-#endif
+    vColor.rgb += added;
 #endif
 #else
     vWorldPosition = world.xyz;
@@ -152,7 +147,7 @@ in vec2 vUv;
 in vec4 vColor;
 in float vDepth;
 #ifdef VERTEX_LIT
-#if defined(COLOR_ADD) && defined(MAIN_TEXTURE)
+#if (defined(COLOR_ADD) || defined(RIM)) && defined(MAIN_TEXTURE)
 in vec3 vAdd;
 #endif
 #else
@@ -182,7 +177,7 @@ void main() {
     vec4 albedo = vColor;
 #endif
     vec3 color = albedo.rgb;
-#if defined(COLOR_ADD) && defined(MAIN_TEXTURE)
+#if (defined(COLOR_ADD) || defined(RIM)) && defined(MAIN_TEXTURE)
     color += vAdd;
 #endif
 #else
@@ -532,7 +527,7 @@ GLDevice::Program* GLDevice::SurfaceProgram(uint32_t flags) {
     return p;
 }
 
-bool GLDevice::BindMesh(const Mesh& mesh) {
+void GLDevice::BindMesh(const Mesh& mesh) {
     auto* gpu = static_cast<GpuMesh*>(mesh.Gpu().Get());
     if (gpu == nullptr || !Live(gpu->generation)) {
         auto fresh = std::make_unique<GpuMesh>();
@@ -555,10 +550,8 @@ bool GLDevice::BindMesh(const Mesh& mesh) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)), mesh.Indices().data(),
                      GL_STATIC_DRAW);
-        gpu->flat = FlatShaded(mesh);
         gpu->uploadedVersion = mesh.Version();
     }
-    return gpu->flat;
 }
 
 uint32_t GLDevice::BindTexture(const Texture* texture, int unit) {
@@ -725,7 +718,6 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<D
     const Program* current = nullptr;
     const Material* lastMaterial = nullptr;
     const Mesh* lastMesh = nullptr;
-    bool lastFlat = false;
     bool frontClockwise = true;
     glFrontFace(GL_CW);
     for (const DrawBatch& batch : batches) {
@@ -733,6 +725,13 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<D
         // Instances are numbered as uploaded, including those of batches skipped below.
         const uint32_t instance = nextInstance;
         if (item.mesh != nullptr) nextInstance += batch.count;
+        // The frame goes to the driver in pieces, so a rasteriser that works on the CPU starts on
+        // the first draws while the next are still being recorded (it would otherwise wait for
+        // the whole frame at the swap). A hardware driver takes it as a plain flush.
+        if (++batchesSinceFlush_ == kBatchesPerFlush) {
+            glFlush();
+            batchesSinceFlush_ = 0;
+        }
         const Material& m = *item.material;
         if (item.sky) {
             DrawSky(view, m, stats);
@@ -743,7 +742,7 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<D
         }
         if (m.Shader().kind != ShaderKind::Surface) continue;
         if (item.mesh != nullptr && item.mesh != lastMesh) {
-            lastFlat = BindMesh(*item.mesh);
+            BindMesh(*item.mesh);
             lastMesh = item.mesh;
         }
         const Texture* main = m.GetTexture("_MainTex");
@@ -762,8 +761,11 @@ void GLDevice::DrawItems(const std::vector<DrawItem>& items, const std::vector<D
         if (rim.a != 0.0f && (rim.r != 0.0f || rim.g != 0.0f || rim.b != 0.0f)) flags |= kRim;
         if (lighting.fog) flags |= kFog;
         if (lighting.fog && m.GetBlendMode() == BlendMode::Additive) flags |= kAdditive;
-        // Particles are quads facing the view: unlit ones fold their colours at the corners too.
-        if (!(flags & kRim) && (!(flags & kLit) || (item.mesh != nullptr && lastFlat))) flags |= kVertexLit;
+        // Lit at the corners unless the settings ask for light per pixel. The primitives but the
+        // rounded box are flat-shaded, so their light is the same over each triangle and this
+        // paints what per-pixel light paints; on smooth meshes the diffuse light and the rim are
+        // interpolated over triangles whose normals differ little. Unlit draws lose nothing.
+        if (!lighting.pixelLighting || !(flags & kLit)) flags |= kVertexLit;
         Program* p = SurfaceProgram(flags);
         if (p == nullptr) continue;
         if (p != current) {
@@ -917,6 +919,7 @@ void GLDevice::Finish() {
 }
 
 void GLDevice::EndFrame() {
+    batchesSinceFlush_ = 0;  // the swap flushed
     if (!hasFences_) {
         if (++framesInFlight_ >= kMaxFramesInFlight) {
             glFinish();

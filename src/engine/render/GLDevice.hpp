@@ -58,8 +58,8 @@ private:
     void DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawBatch>& batches,
                    bool transparent, const ViewSetup& view, const LightingSetup& lighting,
                    uint32_t& nextInstance, RenderStats& stats);
-    // Binds the mesh's vertex array (uploading it first); true when it is flat-shaded.
-    bool BindMesh(const Mesh& mesh);
+    // Binds the mesh's vertex array (uploading it first).
+    void BindMesh(const Mesh& mesh);
     uint32_t BindTexture(const Texture* texture, int unit);
     uint32_t RenderTargetFramebuffer(const RenderTexture& texture);
     void UploadParticles(const std::vector<Vertex>& vertices);
@@ -92,6 +92,9 @@ private:
     bool hasFences_ = false;
     std::array<void*, kMaxFramesInFlight> fences_{};  // GLsync of the queued frames, oldest first
     int framesInFlight_ = 0;
+    // Draw calls since the last flush (see DrawItems).
+    static constexpr int kBatchesPerFlush = 8;
+    int batchesSinceFlush_ = 0;
 };
 
 }  // namespace Engine

@@ -36,6 +36,10 @@ public:
     Color ambientLight = Color(0.45f, 0.47f, 0.55f, 1.0f);
     // The directional light used; empty picks the first enabled directional light.
     Ref<Light> sun;
+    // Light and rim worked out for every pixel instead of at the triangles' corners: the same on
+    // flat-shaded meshes, a little smoother on round ones, and far dearer for a phone's GPU or a
+    // software rasteriser.
+    bool pixelLighting = false;
 };
 
 // Applies its values to its world's render settings whenever it is enabled (scenes in data).

@@ -436,9 +436,8 @@ TEST_F(Offscreen, InstancedDrawsPaintWhatSeparateDrawsPaint) {
     EXPECT_FALSE(Near(Centre(instanced), kBackground)) << "the scene is in view";
 }
 
-// Flat-shaded meshes are lit at their corners; the same meshes with their normals lengthened a
-// little (the same directions, but no longer equal at a triangle's corners) are lit per pixel. Both
-// must paint the same frame, through colour, tint, added colour, texture, blending and fog.
+// Spheres and boxes are flat-shaded, so light worked out at their corners paints what light
+// worked out per pixel paints, through colour, tint, added colour, texture, rim, blending and fog.
 TEST_F(Offscreen, FlatMeshesLitAtTheirCornersPaintWhatPerPixelLightingPaints) {
     settings->ambientLight = Color(0.3f, 0.3f, 0.3f);
     settings->fog = true;
@@ -460,26 +459,19 @@ TEST_F(Offscreen, FlatMeshesLitAtTheirCornersPaintWhatPerPixelLightingPaints) {
     textured->SetColor("_ColorAdd", Color(0.2f, 0.0f, 0.1f));
     Material* glass = Colored(Color(0.2f, 0.4f, 1.0f, 0.5f), "Transparent");
     Material* unlit = Colored(Color(1.0f, 0.5f, 0.0f), "Unlit");
-    Material* const palette[] = {Colored(kRed), tinted, textured, glass, unlit};
-    std::vector<MeshFilter*> filters;
-    for (int i = 0; i < 10; ++i) {
+    Material* rimmed = Colored(Color(0.3f, 0.6f, 0.2f));
+    rimmed->SetColor("_RimColor", Color(0.9f, 1.0f, 0.8f, 0.6f));
+    rimmed->SetFloat("_RimPower", 2.0f);
+    Material* const palette[] = {Colored(kRed), tinted, rimmed, textured, glass, unlit};
+    for (int i = 0; i < 12; ++i) {
         const PrimitiveType type = i % 2 == 0 ? PrimitiveType::Sphere : PrimitiveType::Box;
         MeshRenderer* r =
             Add(type, {-2.0f + 1.0f * static_cast<float>(i % 5), i < 5 ? -1.0f : 1.0f, 5.0f + i},
-                palette[i % 5], glm::vec3(1.6f));
+                palette[i % 6], glm::vec3(1.6f));
         r->GetTransform().SetEulerAngles({20.0f * i, 35.0f * i, 0.0f});
-        filters.push_back(r->GetSceneObject()->GetComponent<MeshFilter>());
     }
     Image corners = Frame();
-    std::vector<std::shared_ptr<Mesh>> lengthened;
-    for (MeshFilter* filter : filters) {
-        std::shared_ptr<Mesh> copy = filter->GetSharedMesh()->Clone();
-        std::vector<Vertex> vertices = copy->Vertices();
-        for (size_t i = 0; i < vertices.size(); i += 3) vertices[i].normal *= 1.5f;
-        copy->SetGeometry(std::move(vertices), std::vector<uint32_t>(copy->Indices()));
-        filter->SetSharedMesh(copy.get());
-        lengthened.push_back(copy);
-    }
+    settings->pixelLighting = true;
     Image pixels = Frame();
     ASSERT_EQ(corners.rgba.size(), pixels.rgba.size());
     int differing = 0;
@@ -492,6 +484,18 @@ TEST_F(Offscreen, FlatMeshesLitAtTheirCornersPaintWhatPerPixelLightingPaints) {
         for (int x = 0; x < RenderTest::kSize; ++x) covered += Near(At(corners, x, y), kBackground) ? 0 : 1;
     }
     EXPECT_GT(covered, RenderTest::kSize * RenderTest::kSize / 8) << "the objects fill the view";
+
+    // A smooth mesh shows which path drew: its light is interpolated between the corners.
+    MeshRenderer* round = Add(PrimitiveType::RoundedBox, {0.0f, 0.0f, 3.0f}, palette[0], glm::vec3(1.5f));
+    round->GetTransform().SetEulerAngles({30.0f, 40.0f, 0.0f});
+    Image perPixel = Frame();
+    settings->pixelLighting = false;
+    Image perCorner = Frame();
+    int smoothDiffering = 0;
+    for (size_t i = 0; i < perPixel.rgba.size(); ++i) {
+        if (std::abs(int(perPixel.rgba[i]) - int(perCorner.rgba[i])) > 1) ++smoothDiffering;
+    }
+    EXPECT_GT(smoothDiffering, 0) << "the setting lights per pixel";
 }
 
 TEST_F(Offscreen, ScreenshotIsThePngOfTheFrame) {
