@@ -872,6 +872,11 @@ void GLDevice::DrawView(const ViewSetup& view, const LightingSetup& lighting, co
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+    // The view's last draws start too, while the interface is laid out and recorded.
+    if (batchesSinceFlush_ > 0) {
+        glFlush();
+        batchesSinceFlush_ = 0;
+    }
 }
 
 void GLDevice::DrawLines(const ViewSetup& view, const std::vector<RenderLine>& lines, RenderStats& stats) {
