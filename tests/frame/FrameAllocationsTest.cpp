@@ -799,8 +799,9 @@ TEST_P(BotPlayedLevels, ARunAllocatesNothingPerFrame) {
 INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, RunningLevels,
                          ::testing::Values(LevelAndSeed{0, 1}, LevelAndSeed{0, 2}, LevelAndSeed{150, 1},
                                            LevelAndSeed{150, 2}));
-// Level 1 from its start on foot through the bot's vehicles and catches to the win, two seeds.
+// Level 1 from its start on foot through the bot's vehicles and catches to the win, two seeds;
+// level 151 for a minute, its themed walls and crates smashed and a vehicle wrecked.
 INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, BotPlayedLevels,
-                         ::testing::Values(LevelAndSeed{0, 1}, LevelAndSeed{0, 2}));
+                         ::testing::Values(LevelAndSeed{0, 1}, LevelAndSeed{0, 2}, LevelAndSeed{150, 1}));
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/runner/DamageScript.hpp"
 #include "game/runner/Player.hpp"
 #include "toolkit/pooling/PoolsManager.hpp"
+#include "toolkit/vibration/VibrationManager.hpp"
 
 using QEL::Toolkit::Pooling::PoolsManager;
 
@@ -106,6 +107,8 @@ void CoreController::EnterWarmup() {
     if (CamController* camera = cam.Get()) camera->Setup(currentPlayer_.Get());
     // The run's colliders (waiting pooled copies, the runner's catch ring) come in without allocating.
     if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Get(GetWorld())) physics->ReserveForWorld();
+    // So do the first vibrations of each kind: their effects are made now.
+    QEL::Toolkit::Vibration::VibrationManager::Prepare();
     returnFreeMemory_ = true;
     onWarmup.Invoke();
 }

@@ -4,6 +4,7 @@
 #include "game/ambiance/AmbianceSpecialBase.hpp"
 #include "game/runner/AIManager.hpp"
 #include "game/runner/AISpawner.hpp"
+#include "game/runner/DamageScript.hpp"
 #include "game/runner/PathToRun.hpp"
 #include "game/runner/RandomEndLevelPickup.hpp"
 #include "game/runner/SpawnVehicule.hpp"
@@ -48,6 +49,9 @@ void Section::ApplyAmbiance() {
          GetSceneObject()->GetComponentsInChildren<Ambiance::AmbianceSpecialBase>(true)) {
         if (applier->AutoApply()) applier->Apply();
     }
+    // The theme's materials are what a smashed obstacle recolours: their tints are made now.
+    for (DamageScript* damage : GetSceneObject()->GetComponentsInChildren<DamageScript>(true))
+        damage->PrepareColors();
 }
 
 void Section::TestSection(Section* s, int count) {

@@ -56,6 +56,10 @@ public:
     void ChangeHightLightColor(bool active);
     void ActiveBlink(bool active);
 
+    // Makes the smash colour's materials ahead for what the renderers now show, so that a smash
+    // allocates nothing; called at creation and again when a theme gives the renderers new materials.
+    void PrepareColors();
+
     void OnReset() override;
     void OnRelease() override {}
 
@@ -70,8 +74,6 @@ protected:
 private:
     void SavedBaseMaterial();
     void ChangeColor(const Engine::Color& color);
-    // Makes the smash colour's materials ahead, so that a smash allocates nothing.
-    void PrepareColors();
     void ChangeMaterial(Engine::Material* material);
     // Removes the object timeBeforeDisable seconds of game time from now: back to its pool,
     // switched off when it is part of a pooled copy, or destroyed.

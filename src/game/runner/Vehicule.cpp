@@ -170,9 +170,8 @@ void Vehicule::OnTriggerEnter(Engine::Collider& other) {
     DamageScript* target = other.GetComponentInParent<DamageScript>();
     if (target == nullptr || target == damageScript.Get() || !target->canBeDestroy()) return;
     if (target->nbrDamage >= life) {
-        Engine::Log::Info(
-            fmt::format("{} wrecked on {}", GetSceneObject()->Name(), target->GetSceneObject()->Name()),
-            this);
+        Engine::Log::InfoF(this, "{} wrecked on {}", GetSceneObject()->Name(),
+                           target->GetSceneObject()->Name());
         target->ExploseObject();
         EjectFromVehicule();
         VibrationManager::Vibrate(VibrationType::MEDIUM);

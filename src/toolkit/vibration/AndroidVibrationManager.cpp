@@ -77,22 +77,27 @@ void AndroidVibrationManager::CreateOneShot(int64_t milliseconds) {
     }
 }
 
+AndroidVibrationManager::OneShot* AndroidVibrationManager::KeptOneShot(int64_t milliseconds, int amplitude) {
+    // The game vibrates with a few kinds only: each one-shot effect is made once and kept, with
+    // the vibrate call's arguments, so that a vibration makes no effect and no argument list.
+    for (OneShot& s : oneShots_) {
+        if (s.milliseconds == milliseconds && s.amplitude == amplitude) return &s;
+    }
+    if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
+    AndroidObject effect = CreateVibrationEffect(
+        "createOneShot", {AndroidValue(milliseconds), AndroidValue(int32_t{amplitude})});
+    return &oneShots_.emplace_back(OneShot{milliseconds, amplitude, {AndroidValue(effect)}});
+}
+
+void AndroidVibrationManager::PrepareOneShot(int64_t milliseconds, int amplitude) {
+    if (getSDKInt() >= kOneShotSdk) KeptOneShot(milliseconds, amplitude);
+}
+
 void AndroidVibrationManager::CreateOneShot(int64_t milliseconds, int amplitude) {
     if (getSDKInt() >= kOneShotSdk) {
-        // The game vibrates with a few kinds only: each one-shot effect is made once and kept, with
-        // the vibrate call's arguments, so that a vibration makes no effect and no argument list.
         static const std::string kVibrate = "vibrate";
-        OneShot* shot = nullptr;
-        for (OneShot& s : oneShots_) {
-            if (s.milliseconds == milliseconds && s.amplitude == amplitude) shot = &s;
-        }
-        if (shot == nullptr) {
-            if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
-            AndroidObject effect = CreateVibrationEffect(
-                "createOneShot", {AndroidValue(milliseconds), AndroidValue(int32_t{amplitude})});
-            shot = &oneShots_.emplace_back(OneShot{milliseconds, amplitude, {AndroidValue(effect)}});
-        }
-        Bridge().Call(vibrator, kVibrate, shot->vibrateArgs, Engine::AndroidType::Void);
+        Bridge().Call(vibrator, kVibrate, KeptOneShot(milliseconds, amplitude)->vibrateArgs,
+                      Engine::AndroidType::Void);
     } else {
         OldVibrate(milliseconds);
     }

@@ -15,6 +15,8 @@ class AndroidVibrationManager {
 public:
     static void CreateOneShot(int64_t milliseconds);
     static void CreateOneShot(int64_t milliseconds, int amplitude);
+    // Makes and keeps the one-shot effect CreateOneShot would use, without vibrating.
+    static void PrepareOneShot(int64_t milliseconds, int amplitude);
     static void CreateWaveform(const std::vector<int64_t>& timings, int repeat);
     static void CreateWaveform(const std::vector<int64_t>& timings, const std::vector<int32_t>& amplitudes,
                                int repeat);
@@ -54,6 +56,8 @@ private:
     };
     static constexpr size_t kMaxOneShots = 8;
     static inline std::vector<OneShot> oneShots_;
+    // The kept effect of a one-shot, made on first use.
+    static OneShot* KeptOneShot(int64_t milliseconds, int amplitude);
 };
 
 }  // namespace QEL::Toolkit::Vibration

@@ -32,6 +32,12 @@ void VibrationManager::ResetHistory() {
     lastVibrationType = VibrationType::SMALL;
 }
 
+void VibrationManager::Prepare() {
+    AndroidVibrationManager::PrepareOneShot(AndroidSmallLen, AndroidSmallAmplitude);
+    AndroidVibrationManager::PrepareOneShot(AndroidMediumLen, AndroidMediumAmplitude);
+    AndroidVibrationManager::PrepareOneShot(AndroidBigLen, AndroidBigAmplitude);
+}
+
 void VibrationManager::Vibrate(VibrationType type) {
     if (!Enabled) {
         if (LogEnabled) Engine::Log::Info("Vibration disabled");

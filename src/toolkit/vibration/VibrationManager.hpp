@@ -23,6 +23,9 @@ public:
     static inline bool LogEnabled = true;
 
     static void Vibrate(VibrationType type);
+    // Makes each kind's vibration effect ahead (at a warm-up), so that the first vibration of a
+    // kind in a running frame creates nothing.
+    static void Prepare();
     static const char* TypeName(VibrationType type);
 
     // Forgets the last vibration, as at start.
