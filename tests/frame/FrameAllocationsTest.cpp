@@ -573,7 +573,10 @@ TEST(FrameAllocations, TheDrawListKeepsItsStorage) {
         list.Clear();
         list.Collect(world, Engine::ViewSetup::FromCamera(*camera, nullptr));
     };
-    collect();
+    // A new list has room for the draws from the start (the program's default particle material,
+    // made once on first use, aside).
+    Engine::Material::DefaultParticle();
+    EXPECT_EQ(AllocationsOf(collect), 0u);
     ASSERT_EQ(list.opaque.size(), 32u);
     ASSERT_EQ(list.transparent.size(), 17u) << "sixteen boxes and the particles";
     EXPECT_EQ(AllocationsOf(collect), 0u);

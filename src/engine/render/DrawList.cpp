@@ -56,6 +56,15 @@ LightingSetup LightingSetup::FromWorld(const World& world, const RenderSettings&
     return l;
 }
 
+FrameDrawList::FrameDrawList() {
+    opaque.reserve(kReservedOpaque);
+    opaqueBatches.reserve(kReservedOpaque);
+    transparent.reserve(kReservedTransparent);
+    transparentBatches.reserve(kReservedTransparent);
+    particleVertices.reserve(kReservedParticleQuads * 4);
+    particleOrder.reserve(kReservedParticleQuads);
+}
+
 void FrameDrawList::Clear() {
     opaque.clear();
     transparent.clear();

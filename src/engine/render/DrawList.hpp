@@ -98,6 +98,13 @@ struct FrameDrawList {
     int culled = 0;
     int particles = 0;
 
+    // Made with room for a big level's draws (level 151 gathers about a thousand items), so the
+    // first frames that see more of them grow nothing.
+    static constexpr size_t kReservedOpaque = 2048;
+    static constexpr size_t kReservedTransparent = 512;
+    static constexpr size_t kReservedParticleQuads = 2048;
+    FrameDrawList();
+
     void Clear();
     // Gathers the enabled renderers and particle systems under the roots (active objects only)
     // that the view can see, and the view's sky when it clears to one.

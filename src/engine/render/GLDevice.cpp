@@ -527,7 +527,9 @@ GLDevice::Program* GLDevice::SurfaceProgram(uint32_t flags) {
     return p;
 }
 
-void GLDevice::BindMesh(const Mesh& mesh) {
+namespace {
+// Binds the mesh's vertex array, making it and uploading the geometry first where needed.
+void BindAndUpload(const Mesh& mesh) {
     auto* gpu = static_cast<GpuMesh*>(mesh.Gpu().Get());
     if (gpu == nullptr || !Live(gpu->generation)) {
         auto fresh = std::make_unique<GpuMesh>();
@@ -552,6 +554,20 @@ void GLDevice::BindMesh(const Mesh& mesh) {
                      GL_STATIC_DRAW);
         gpu->uploadedVersion = mesh.Version();
     }
+}
+}  // namespace
+
+void GLDevice::BindMesh(const Mesh& mesh) {
+    const auto* gpu = static_cast<const GpuMesh*>(mesh.Gpu().Get());
+    if (gpu == nullptr || !Live(gpu->generation)) {
+        // The stand-ins get their buffers with the mesh, so one first drawn coarse as its object
+        // moves away (in a running frame) makes none. The chain is bounded as the draw list's is.
+        int links = 0;
+        for (const Mesh* coarse = mesh.Coarse(); coarse != nullptr && links < 8;
+             coarse = coarse->Coarse(), ++links)
+            BindAndUpload(*coarse);
+    }
+    BindAndUpload(mesh);
 }
 
 uint32_t GLDevice::BindTexture(const Texture* texture, int unit) {
