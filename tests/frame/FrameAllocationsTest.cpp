@@ -5,6 +5,7 @@
 // sanitizer's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/core/Allocations.hpp"
 #include "engine/core/AndroidBridge.hpp"
 #include "engine/core/World.hpp"
+#include "engine/data/AssetDatabase.hpp"
 #include "engine/data/Instantiate.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -36,7 +38,9 @@
 #include "game/meta/VehicleDataDef.hpp"
 #include "game/runner/Player.hpp"
 #include "support/ShippedGame.hpp"
+#include "support/TempFolder.hpp"
 #include "support/TestSprites.hpp"
+#include "support/TextFiles.hpp"
 #include "toolkit/audio/SFX.hpp"
 #include "toolkit/localization/LocaleDef.hpp"
 #include "toolkit/localization/LocalizationManager.hpp"
@@ -448,6 +452,29 @@ TEST(FrameAllocations, ALabelOfACopyFirstLaidOutAllocatesNothing) {
               }),
               0u);
     EXPECT_EQ(rich->GetLayout().sprites.size(), 1u);
+}
+
+// A label read from a scene file (a HUD's countdown, first shown well into the run) has the same
+// room as a copy's.
+TEST(FrameAllocations, ALabelOfASceneFirstLaidOutAllocatesNothing) {
+    TempFolder content;
+    std::filesystem::create_directories(content.Path() / "scenes");
+    WriteText(content.Path() / "scenes" / "hud.json", R"({"type": "Scene", "objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Countdown", "components": [{"type": "Text", "text": "3", "fontSize": 90}]}]}]})");
+    Engine::AssetDatabase db(content.Path());
+    Engine::World world;
+    ASSERT_EQ(db.LoadScene("scenes/hud", world).size(), 1u);
+    auto* countdown = world.Find("Canvas")->FindChild("Countdown")->GetComponent<Engine::Text>();
+    ASSERT_NE(countdown, nullptr);
+    countdown->GetComponent<Engine::RectTransform>()->SetSizeDelta({400, 120});
+    // The glyphs go into the font's atlas first, as earlier labels put them there.
+    Engine::SceneObject* warm = Engine::CreateUIObject(world, "Warm");
+    warm->AddComponent<Engine::Text>()->text = "GO! 3 2 1";
+    warm->GetComponent<Engine::Text>()->GetLayout();
+    countdown->text = "GO! 3 2 1";
+    EXPECT_EQ(AllocationsOf([&] { countdown->GetLayout(); }), 0u);
+    EXPECT_FALSE(countdown->GetLayout().glyphs.empty());
 }
 
 // A one-shot vibration as the desktop game sends it, through the recording Android bridge: once

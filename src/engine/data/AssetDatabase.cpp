@@ -384,6 +384,14 @@ std::vector<std::unique_ptr<SceneObject>> AssetDatabase::BuildScene(std::string_
         }
     }
     context.RunDeferred();
+    // Components read from a scene make the room a template's copies make (see CloneDetached),
+    // now that their fields and references are in: a label first shown in a running frame grows
+    // none of its lists.
+    for (const std::unique_ptr<SceneObject>& root : roots) {
+        root->VisitHierarchy([](SceneObject& object) {
+            for (const auto& component : object.Components()) component->PrepareStorage();
+        });
+    }
     return roots;
 }
 
