@@ -29,6 +29,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Font.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/Text.hpp"
@@ -475,6 +476,22 @@ TEST(FrameAllocations, ALabelOfASceneFirstLaidOutAllocatesNothing) {
     countdown->text = "GO! 3 2 1";
     EXPECT_EQ(AllocationsOf([&] { countdown->GetLayout(); }), 0u);
     EXPECT_FALSE(countdown->GetLayout().glyphs.empty());
+}
+
+// A character a label shows for the first time goes into the font's table without allocating, as a
+// score's new digit does in a running frame.
+TEST(FrameAllocations, AGlyphFirstShownAllocatesNothing) {
+    auto font = Engine::Font::Load(Engine::Font::kDefaultPath);
+    ASSERT_NE(font, nullptr);
+    font->GetGlyph('0');
+    const size_t before = font->GlyphCount();
+    static constexpr char32_t kNew[] = U"+123456789R";
+    EXPECT_EQ(AllocationsOf([&] {
+                  for (char32_t c : std::u32string_view(kNew)) font->GetGlyph(c);
+                  font->GetGlyph('R', true);
+              }),
+              0u);
+    EXPECT_EQ(font->GlyphCount(), before + 12);
 }
 
 // A one-shot vibration as the desktop game sends it, through the recording Android bridge: once

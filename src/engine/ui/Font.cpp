@@ -1,7 +1,9 @@
 #include "engine/ui/Font.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -59,8 +61,15 @@ std::shared_ptr<Texture> MakeAtlas(int width, int height) {
 }  // namespace
 
 struct Font::Impl {
+    // Glyphs come as labels first show their characters, often in a running frame: the table's
+    // entries and buckets are taken from storage kept with the font (room for about a thousand
+    // glyphs, plain and bold), so a new character allocates nothing. Glyphs are never dropped.
+    static constexpr size_t kReservedGlyphs = 1024;
+    std::vector<std::byte> storage = std::vector<std::byte>(kReservedGlyphs * 96);
+    std::pmr::monotonic_buffer_resource memory{storage.data(), storage.size()};
+    std::pmr::unordered_map<uint64_t, Glyph> glyphs{&memory};
     FT_Face face = nullptr;
-    std::unordered_map<uint64_t, Glyph> glyphs;
+    Impl() { glyphs.reserve(kReservedGlyphs); }
     ~Impl() {
         if (face != nullptr) FT_Done_Face(face);
     }
