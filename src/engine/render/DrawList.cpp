@@ -238,10 +238,9 @@ void AddSky(const ViewSetup& view, std::vector<DrawItem>& opaque) {
 
 const Mesh* FrameDrawList::DetailFor(const Mesh& mesh, float depth, float radiusPixels) {
     const Mesh* chosen = &mesh;
-    // NaN fails every comparison: a broken matrix draws in full. The chain is bounded, should a
-    // mesh ever be made its own stand-in.
+    // NaN fails every comparison: a broken matrix draws in full.
     if (!(depth > kFullDetailWithin)) return chosen;
-    for (int level = 0; level < 8; ++level) {
+    for (int level = 0; level < Mesh::kMaxCoarseLinks; ++level) {
         const Mesh* coarse = chosen->Coarse();
         // A stand-in must fill the same material slots.
         if (coarse == nullptr || !(radiusPixels < chosen->CoarseBelowPixels()) ||

@@ -561,9 +561,9 @@ void GLDevice::BindMesh(const Mesh& mesh) {
     const auto* gpu = static_cast<const GpuMesh*>(mesh.Gpu().Get());
     if (gpu == nullptr || !Live(gpu->generation)) {
         // The stand-ins get their buffers with the mesh, so one first drawn coarse as its object
-        // moves away (in a running frame) makes none. The chain is bounded as the draw list's is.
+        // moves away (in a running frame) makes none.
         int links = 0;
-        for (const Mesh* coarse = mesh.Coarse(); coarse != nullptr && links < 8;
+        for (const Mesh* coarse = mesh.Coarse(); coarse != nullptr && links < Mesh::kMaxCoarseLinks;
              coarse = coarse->Coarse(), ++links)
             BindAndUpload(*coarse);
     }

@@ -59,6 +59,8 @@ public:
     // a tint drops it.
     const Mesh* Coarse() const { return coarse_.get(); }
     float CoarseBelowPixels() const { return coarseBelowPixels_; }
+    // Walks of the chain stop after this many links, should a mesh ever be made its own stand-in.
+    static constexpr int kMaxCoarseLinks = 8;
     void SetCoarse(std::shared_ptr<const Mesh> coarse, float belowPixels = 6.0f) {
         coarse_ = std::move(coarse);
         coarseBelowPixels_ = belowPixels;
